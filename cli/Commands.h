@@ -1,0 +1,6 @@
+// Subcommands of q907-cli. Each Add* registers its subcommand on the app; the callback sets
+// `status` to the process exit status.
+#pragma once
+
+#include <CLI/CLI.hpp>
+
