@@ -1,0 +1,270 @@
+// Text and number utilities.
+#include "MyFunc.h"
+
+#include <unicode/unistr.h>
+#include <unicode/ustring.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <system_error>
+
+#include "DblFormat.h"
+
+namespace {
+
+bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int HexValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
+// Appends ASCII chars as UTF-16 units without a temporary string.
+void AppendAscii(std::u16string& out, const char* s, std::size_t n) {
+    const std::size_t old = out.size();
+    out.resize(old + n);
+    char16_t* p = out.data() + old;
+    for (std::size_t k = 0; k < n; ++k) p[k] = static_cast<char16_t>(s[k]);
+}
+
+std::filesystem::path ToPath(std::u16string_view fn) { return std::filesystem::path(ToUtf8(fn)); }
+
+std::atomic<EscProbe> g_escProbe{nullptr};
+
+}  // namespace
+
+bool TxtToFlg(std::u16string_view s) {
+    static constexpr std::u16string_view kTrue[] = {u"T",  u"TR", u"TRU", u"TRUE", u"1",
+                                                    u"１", u"○",  u"ON",  u"真",   u"正"};
+    const std::u16string up = TxtUpper(s);
+    return std::find(std::begin(kTrue), std::end(kTrue), up) != std::end(kTrue);
+}
+
+std::u16string FlgToTxt(bool f) { return f ? u"1" : u"0"; }
+
+int32_t TxtToInt(std::u16string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == u' ') ++i;
+    bool neg = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        neg = s[i] == u'-';
+        ++i;
+    }
+    if (i == n) return 0;
+
+    std::size_t hexStart = n + 1;
+    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
+        hexStart = i + 1;
+    } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
+        hexStart = i + 2;
+    }
+    if (hexStart <= n) {
+        const std::size_t digits = n - hexStart;
+        if (digits == 0 || digits > 8) return 0;
+        uint32_t v = 0;
+        for (std::size_t k = hexStart; k < n; ++k) {
+            const int h = HexValue(s[k]);
+            if (h < 0) return 0;
+            v = (v << 4) | static_cast<uint32_t>(h);
+        }
+        return static_cast<int32_t>(neg ? 0u - v : v);
+    }
+
+    // Leading zeros may make the text long, so the value is checked as it grows.
+    const int64_t limit = neg ? 2147483648LL : 2147483647LL;
+    int64_t v = 0;
+    for (std::size_t k = i; k < n; ++k) {
+        if (!IsDigit(s[k])) return 0;
+        v = v * 10 + (s[k] - u'0');
+        if (v > limit) return 0;
+    }
+    return static_cast<int32_t>(neg ? -v : v);
+}
+
+std::u16string IntToTxt(int32_t n) {
+    std::u16string out;
+    AppendIntTxt(out, n);
+    return out;
+}
+
+void AppendIntTxt(std::u16string& out, int32_t n) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    AppendAscii(out, buf, static_cast<std::size_t>(r.ptr - buf));
+}
+
+double TxtToDbl(std::u16string_view s) {
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    while (i < n && s[i] == u' ') ++i;
+    bool neg = false;
+    if (i < n && (s[i] == u'+' || s[i] == u'-')) {
+        neg = s[i] == u'-';
+        if (++i == n) return 0;
+    }
+    const std::size_t numStart = i;
+    std::size_t mantissaDigits = 0;
+    for (; i < n && IsDigit(s[i]); ++i) ++mantissaDigits;
+    if (i < n && s[i] == u'.') {
+        for (++i; i < n && IsDigit(s[i]); ++i) ++mantissaDigits;
+    }
+    if (i < n && (s[i] == u'e' || s[i] == u'E')) {
+        ++i;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+        const std::size_t expStart = i;
+        while (i < n && IsDigit(s[i])) ++i;
+        if (i == expStart) return 0;
+    }
+    if (i != n || mantissaDigits == 0) return 0;  // "." alone and "+.e5" are zero as well
+
+    // Every unit left is ASCII, so narrowing is exact.
+    const std::size_t len = n - numStart;
+    char stackBuf[128];
+    std::string heapBuf;
+    char* buf = stackBuf;
+    if (len > sizeof stackBuf) {
+        heapBuf.resize(len);
+        buf = heapBuf.data();
+    }
+    for (std::size_t k = 0; k < len; ++k) buf[k] = static_cast<char>(s[numStart + k]);
+    double v = 0;
+    const auto r = std::from_chars(buf, buf + len, v);
+    // Overflow and underflow below the smallest subnormal both give 0.
+    if (r.ec != std::errc() || r.ptr != buf + len) return 0;
+    return neg ? -v : v;
+}
+
+std::u16string DblToTxt(double v) {
+    std::u16string out;
+    AppendDblTxt(out, v);
+    return out;
+}
+
+void AppendDblTxt(std::u16string& out, double v) {
+    char buf[dblformat::kMaxLen];
+    AppendAscii(out, buf, dblformat::Format(v, buf));
+}
+
+double Dist2P(double x1, double y1, double x2, double y2) {
+    const long double dx = static_cast<long double>(x2) - x1;
+    const long double dy = static_cast<long double>(y2) - y1;
+    return static_cast<double>(std::sqrt(dx * dx + dy * dy));
+}
+
+int32_t TxtLength(std::u16string_view s) { return static_cast<int32_t>(s.size()); }
+
+std::u16string TxtChar(std::u16string_view s, int32_t pos) {
+    if (pos < 0 || static_cast<std::size_t>(pos) >= s.size()) return {};
+    return std::u16string(1, s[static_cast<std::size_t>(pos)]);
+}
+
+std::u16string TxtUpper(std::u16string_view s) {
+    icu::UnicodeString u(s.data(), static_cast<int32_t>(s.size()));
+    u.toUpper();  // the default locale's casing rules
+    return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
+}
+
+int32_t TxtPos(std::u16string_view sub, std::u16string_view s) {
+    if (sub.empty() || s.empty()) return -1;
+    const std::size_t p = s.find(sub);
+    return p == std::u16string_view::npos ? -1 : static_cast<int32_t>(p);
+}
+
+std::u16string TxtFrom(std::u16string_view s, int32_t pos) {
+    if (pos < 0) return std::u16string(s);
+    if (static_cast<std::size_t>(pos) >= s.size()) return {};
+    return std::u16string(s.substr(static_cast<std::size_t>(pos)));
+}
+
+std::u16string TxtMid(std::u16string_view s, int32_t pos, int32_t count) {
+    if (count < 0) return {};
+    const std::size_t start = pos < 0 ? 0 : std::min(static_cast<std::size_t>(pos), s.size());
+    return std::u16string(s.substr(start, static_cast<std::size_t>(count)));
+}
+
+std::u16string TxtNoSpace(std::u16string_view s) {
+    std::u16string out;
+    out.reserve(s.size());
+    for (const char16_t c : s) {
+        if (c > u' ' && c != u'\u3000') out.push_back(c);
+    }
+    return out;
+}
+
+bool IsHankaku(std::u16string_view s) {
+    return (s >= u" " && s <= u"~") || (s >= u"\uFF61" && s <= u"\uFF9F");
+}
+
+int32_t SurrogateOf(std::u16string_view s) {
+    if (s.empty()) return 0;
+    const char16_t c = s[0];
+    if (c >= 0xD800 && c <= 0xDBFF) return 1;
+    if (c >= 0xDC00 && c <= 0xDFFF) return 2;
+    return 0;
+}
+
+bool FileExist(std::u16string_view fn) {
+    if (fn.empty()) return false;
+    std::error_code ec;
+    const auto st = std::filesystem::status(ToPath(fn), ec);  // follows symbolic links
+    return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+}
+
+bool FileDel(std::u16string_view fn) {
+    if (fn.empty()) return false;
+    const std::filesystem::path p = ToPath(fn);
+    std::error_code ec;
+    // Only files are deleted: a folder of the name stays and gives false.
+    const auto st = std::filesystem::symlink_status(p, ec);
+    if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) return false;
+    return std::filesystem::remove(p, ec) && !ec;
+}
+
+bool EscPressed() {
+    const EscProbe probe = g_escProbe.load(std::memory_order_acquire);
+    return probe != nullptr && probe();
+}
+
+void SetEscProbe(EscProbe probe) { g_escProbe.store(probe, std::memory_order_release); }
+
+int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
+    // Unsigned arithmetic wraps where out-of-range parts would overflow.
+    return static_cast<int32_t>(static_cast<uint32_t>(r) + static_cast<uint32_t>(g) * 256u +
+                                static_cast<uint32_t>(b) * 65536u);
+}
+
+std::string ToUtf8(std::u16string_view s) {
+    std::string out;
+    if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
+        out.resize(s.size());
+        for (std::size_t k = 0; k < s.size(); ++k) out[k] = static_cast<char>(s[k]);
+        return out;
+    }
+    out.resize(s.size() * 3);  // no unit needs more than three bytes
+    int32_t len = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len, s.data(),
+                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &err);
+    out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0);
+    return out;
+}
+
+std::u16string FromUtf8(std::string_view s) {
+    std::u16string out(s.size(), u'\0');  // never more units than bytes
+    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        for (std::size_t k = 0; k < s.size(); ++k) out[k] = static_cast<char16_t>(s[k]);
+        return out;
+    }
+    int32_t len = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len, s.data(),
+                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &err);
+    out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0);
+    return out;
+}
