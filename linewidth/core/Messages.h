@@ -1,0 +1,24 @@
+// The texts the line width changer shows the user.
+#pragma once
+
+#include <string_view>
+
+namespace linewidth {
+
+inline constexpr std::u16string_view kAppTitle = u"q907－線種の線幅変更";
+
+// Refusals of OK (and, for an unreadable cell, of the named save).
+inline constexpr std::u16string_view kMsgNoKind = u"変換対象図形が指示されていません。";
+inline constexpr std::u16string_view kMsgNoWidth = u"変更線幅が指示されていません。";
+inline constexpr std::u16string_view kMsgBadWidth = u"線幅の指定が正しくありません：";
+
+// Wrong extension chosen in the load and the save dialog.
+inline constexpr std::u16string_view kMsgLoadExt = u"設定ファイルの拡張子は「.set」です";
+inline constexpr std::u16string_view kMsgSaveExt =
+    u"設定ファイルの拡張子が「.set」になっていません";
+
+// Status line while the drawing is rewritten.
+inline constexpr std::u16string_view kStatusApplying = u"線種の線幅変更を行います";
+inline constexpr std::u16string_view kStatusWriting = u"ファイル生成中です";
+
+}  // namespace linewidth

@@ -1,0 +1,55 @@
+#include "WidthJob.h"
+
+#include "MyFunc.h"
+#include "ToolFlow.h"
+
+namespace linewidth {
+
+namespace {
+
+template <class Ent>
+void SetWidths(std::vector<Ent>& ents, int32_t n, const RowValues& wid) {
+    for (int32_t i = 0; i < n; ++i) {
+        TJwwEntAttr& att = ents[static_cast<std::size_t>(i)].att;
+        const int32_t row = LtpToRow(att.Ltp);
+        if (row > 0 && wid[static_cast<std::size_t>(row)] >= 0) {
+            att.Wid = wid[static_cast<std::size_t>(row)];
+        }
+    }
+}
+
+}  // namespace
+
+void ApplyWidthRule(TJGdata& jg, const KindFlags& chk, const RowValues& wid) {
+    if (chk[kKindLines]) SetWidths(jg.EntLine, jg.EntLineN, wid);
+    if (chk[kKindCircles]) SetWidths(jg.EntCirc, jg.EntCircN, wid);
+    if (chk[kKindArcs]) SetWidths(jg.EntArc, jg.EntArcN, wid);
+}
+
+bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
+                     const std::function<void()>& beforeSave) {
+    ApplyWidthRule(jg, s.JWWchk, s.JWWwid);
+    jg.SendMem(u"hd");
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    if (beforeSave) beforeSave();
+    return jg.SaveTempFile(out);
+}
+
+ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16string& out) {
+    // The settings go through the same checks as the window's cells would after a load.
+    Settings job = s;
+    RowTexts cells;
+    for (int32_t row = 1; row <= kRows; ++row) {
+        cells[static_cast<std::size_t>(row)] = IntToTxt(s.JWWwid[static_cast<std::size_t>(row)]);
+    }
+    const Verdict v = TakeOk(job, s.JWWchk, cells);
+    if (!v.accepted) return {ApplyResult::Status::Refused, v.message};
+
+    TJGdata jg;
+    jg.OpenTempFile(file);
+    jg.S_Init();
+    const bool written = WriteWithWidths(jg, job, out);
+    return {written ? ApplyResult::Status::Written : ApplyResult::Status::WriteFailed, {}};
+}
+
+}  // namespace linewidth

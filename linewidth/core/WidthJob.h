@@ -1,0 +1,34 @@
+// The job done after an accepted OK: new widths into the store, the whole drawing written back.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "RowValues.h"
+#include "Settings.h"
+
+namespace linewidth {
+
+// For every stored line, full circle and arc of a ticked kind whose line type has a row with
+// a width of 0 or more: that width becomes the entity's width. Nothing else changes.
+void ApplyWidthRule(TJGdata& jg, const KindFlags& chk, const RowValues& wid);
+
+// The width rule, then "hd" and every stored entity with its own attributes into the output
+// buffer, then the buffer saved to out. beforeSave runs between the two long steps (the
+// window updates its status line there). Returns whether the file was written.
+bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
+                     const std::function<void()>& beforeSave = {});
+
+struct ApplyResult {
+    enum class Status { Written, Refused, WriteFailed };
+    Status status = Status::Refused;
+    std::u16string message;  // the refusal's message
+};
+
+// The whole job without a window, as OK and close would do it with these settings: the OK
+// checks on the settings' flags and widths, the drawing read from file, the widths applied and
+// the result written to out (which may be file itself).
+ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16string& out);
+
+}  // namespace linewidth

@@ -1,0 +1,615 @@
+// The line width changer without its window: line-type rows, census, width cells, the OK
+// checks, the width rule, settings files, window placement and the headless job.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Census.h"
+#include "JwwGaibu.h"
+#include "LineTypes.h"
+#include "Messages.h"
+#include "MyFunc.h"
+#include "Settings.h"
+#include "TextFile.h"
+#include "ToolFlow.h"
+#include "WidthCells.h"
+#include "WidthJob.h"
+#include "WindowPlace.h"
+
+namespace fs = std::filesystem;
+using namespace linewidth;
+
+namespace {
+
+class TempDir {
+  public:
+    TempDir() {
+        path_ = fs::temp_directory_path() /
+                ("q907_lw_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(path_);
+        fs::create_directories(path_);
+    }
+    ~TempDir() { fs::remove_all(path_); }
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+  private:
+    fs::path path_;
+};
+
+std::u16string U16(const fs::path& p) {
+    return FromUtf8(p.string());
+}
+
+void WriteFile(const fs::path& p, const std::string& bytes) {
+    std::ofstream f(p, std::ios::binary);
+    f << bytes;
+}
+
+std::string ReadFile(const fs::path& p) {
+    std::string bytes;
+    EXPECT_TRUE(textfile::ReadBytes(p, bytes)) << p;
+    return bytes;
+}
+
+std::string Repeat(const std::string& s, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += s;
+    return out;
+}
+
+RowTexts EmptyCells() {
+    return RowTexts{};
+}
+
+KindFlags Kinds(bool lines, bool circles, bool arcs) {
+    return {false, lines, circles, arcs};
+}
+
+// A small drawing: one line, circle and arc of line type 1, lines of line types 2, 10 (no row)
+// and 47, an arc of 62, a circle of 46 (no row), a text and a point of line type 1.
+const std::string kDrawing =
+    "lg0\r\nly0\r\nlc1\r\nlw10\r\n"
+    "lt1\r\n0 0 100 0\r\nci 0 0 50\r\nci 0 0 30 0 1.5 1 0\r\n"
+    "ch 0 0 10 0 \"text\r\npt 5 5\r\n"
+    "lt2\r\n0 10 100 10\r\n"
+    "lt10\r\n0 20 100 20\r\n"
+    "lt47\r\n0 30 100 30\r\n"
+    "lt62\r\nci 0 0 20 0 1 1 0\r\n"
+    "lt46\r\nci 5 5 5\r\n";
+
+// ---- line types
+
+TEST(LineTypes, MapsExchangeLineTypesToRowsAtEveryEdge) {
+    const std::pair<int32_t, int32_t> cases[] = {
+        {INT_MIN, 0}, {-1, 0},  {0, 0},   {1, 1},  {9, 9},      {10, 0},
+        {11, 10},     {19, 18}, {20, 0},  {30, 0}, {31, 19},    {45, 33},
+        {46, 0},      {47, 34}, {62, 49}, {63, 0}, {INT_MAX, 0}};
+    for (const auto& [ltp, row] : cases) EXPECT_EQ(LtpToRow(ltp), row) << "ltp " << ltp;
+    for (int32_t row = 1; row <= kRows; ++row) EXPECT_EQ(LtpToRow(RowToLtp(row)), row);
+    EXPECT_EQ(RowTitle(34), u"SXF USER定義線種 17");
+    EXPECT_EQ(RowTitle(49), u"SXF USER定義線種 32");
+    EXPECT_EQ(RowTitle(19), u"SXF 1:実線");
+}
+
+// ---- census
+
+TEST(Census, CountsLinesCirclesAndArcsPerRowAndAllOfThemInTheTotals) {
+    TJGdata jg;
+    jg.OpenTempBytes(kDrawing);
+    const Census c = TakeCensus(jg);
+    EXPECT_EQ(c.lines, 4);
+    EXPECT_EQ(c.circles, 2);
+    EXPECT_EQ(c.arcs, 2);
+    EXPECT_EQ(c.rows[1], 3);  // line, circle and arc; the text and the point do not count
+    EXPECT_EQ(c.rows[2], 1);
+    EXPECT_EQ(c.rows[34], 1);
+    EXPECT_EQ(c.rows[49], 1);
+    int32_t sum = 0;
+    for (int32_t row = 1; row <= kRows; ++row) sum += c.rows[static_cast<std::size_t>(row)];
+    EXPECT_EQ(sum, 6);  // line types 10 and 46 have no row
+}
+
+TEST(Census, CaptionsEndWithTheCount) {
+    EXPECT_EQ(KindCaption(kKindLines, 0), u"線　　　(0");
+    EXPECT_EQ(KindCaption(kKindCircles, 12), u"全円　　(12");
+    EXPECT_EQ(KindCaption(kKindArcs, 3), u"円弧楕円(3");
+}
+
+// ---- width cells
+
+TEST(WidthCells, ReadsNumbersAroundBlanksAndInFullWidth) {
+    const std::pair<std::u16string, std::optional<int32_t>> cases[] = {
+        {u"", -1},
+        {u"   ", -1},
+        {u"　", -1},
+        {u"\t\r\n", -1},
+        {u"0", 0},
+        {u"35", 35},
+        {u"３５", 35},
+        {u"35 ", 35},
+        {u" 35", 35},
+        {u"　３５　", 35},
+        {u"\t35\t", 35},
+        {u"007", 7},
+        {u"+7", 7},
+        {u"-3", -1},
+        {u"－３", -1},
+        {u"\u22123", -1},
+        {u"-0", 0},
+        {u"30000", 30000},
+        {u"30001", 30000},
+        {u"40000", 30000},
+        {u"99999999999999999999", 30000},
+        {u"-99999999999999999999", -1},
+        {u"$1F", 31},
+        {u"0x10", 16},
+        {u"abc", std::nullopt},
+        {u"12a", std::nullopt},
+        {u"１２ａ", std::nullopt},
+        {u"3 5", std::nullopt},
+        {u"3.5", std::nullopt},
+        {u"-", std::nullopt},
+        {u"+-3", std::nullopt},
+        {u"$", std::nullopt},
+        {u"$123456789", std::nullopt},
+        {u"0xG", std::nullopt},
+    };
+    for (const auto& [cell, want] : cases) {
+        EXPECT_EQ(ReadWidthCell(cell), want) << ToUtf8(cell);
+    }
+}
+
+TEST(WidthCells, FillBoxKeepsThePlainIntegerRule) {
+    const std::pair<std::u16string, int32_t> cases[] = {
+        {u"25", 25}, {u"40000", 30000}, {u"-3", -1}, {u"", 0},
+        {u"abc", 0}, {u"３５", 0},      {u" 7", 7},  {u"7 ", 0}};
+    for (const auto& [box, want] : cases) EXPECT_EQ(FillValue(box), want) << ToUtf8(box);
+}
+
+// ---- OK
+
+TEST(TakeOk, RefusesWithoutAKindBeforeReadingTheCells) {
+    Settings s;
+    s.JWWwid[1] = 5;
+    s.JWWchk = Kinds(true, false, false);
+    RowTexts cells = EmptyCells();
+    cells[3] = u"abc";
+    const Verdict v = TakeOk(s, Kinds(false, false, false), cells);
+    EXPECT_FALSE(v.accepted);
+    EXPECT_EQ(v.message, kMsgNoKind);
+    EXPECT_EQ(s.JWWchk, Kinds(false, false, false));  // the boxes were taken
+    EXPECT_EQ(s.JWWwid[1], 5);                        // the grid was not
+}
+
+TEST(TakeOk, RefusesWhenNoRowHasAWidthButKeepsWhatItRead) {
+    Settings s;
+    s.JWWwid[7] = 12;
+    RowTexts cells = EmptyCells();
+    cells[1] = u"-5";
+    cells[2] = u"　";
+    const Verdict v = TakeOk(s, Kinds(false, true, false), cells);
+    EXPECT_FALSE(v.accepted);
+    EXPECT_EQ(v.message, kMsgNoWidth);
+    EXPECT_EQ(s.JWWchk, Kinds(false, true, false));
+    EXPECT_EQ(s.JWWwid[7], -1);
+}
+
+TEST(TakeOk, RefusesTheFirstUnreadableCellByItsTitleAndKeepsTheWidths) {
+    Settings s;
+    s.JWWwid[1] = 5;
+    RowTexts cells = EmptyCells();
+    cells[1] = u"20";
+    cells[34] = u"12mm";
+    cells[40] = u"x";
+    const Verdict v = TakeOk(s, Kinds(true, true, true), cells);
+    EXPECT_FALSE(v.accepted);
+    EXPECT_EQ(v.message, u"線幅の指定が正しくありません：SXF USER定義線種 17");
+    EXPECT_EQ(v.badRow, 34);
+    EXPECT_EQ(s.JWWwid[1], 5);
+}
+
+TEST(TakeOk, AcceptsAndStoresEveryRow) {
+    Settings s;
+    RowTexts cells = EmptyCells();
+    cells[1] = u"0";
+    cells[2] = u"３５ ";
+    cells[3] = u"40000";
+    cells[49] = u"-1";
+    const Verdict v = TakeOk(s, Kinds(true, false, true), cells);
+    EXPECT_TRUE(v.accepted);
+    EXPECT_TRUE(v.message.empty());
+    EXPECT_EQ(s.JWWwid[1], 0);
+    EXPECT_EQ(s.JWWwid[2], 35);
+    EXPECT_EQ(s.JWWwid[3], 30000);
+    EXPECT_EQ(s.JWWwid[4], -1);
+    EXPECT_EQ(s.JWWwid[49], -1);
+    EXPECT_EQ(s.JWWchk, Kinds(true, false, true));
+}
+
+// ---- width rule
+
+TEST(WidthRule, ChangesOnlyTickedKindsOfLineTypesWithAWidth) {
+    struct Case {
+        KindFlags chk;
+        int32_t line1, circle1, arc1;
+    };
+    const Case cases[] = {
+        {Kinds(true, false, false), 35, 10, 10},
+        {Kinds(false, true, false), 10, 35, 10},
+        {Kinds(false, false, true), 10, 10, 35},
+        {Kinds(true, true, true), 35, 35, 35},
+    };
+    for (const Case& c : cases) {
+        TJGdata jg;
+        jg.OpenTempBytes(kDrawing);
+        RowValues wid;
+        wid.fill(-1);
+        wid[1] = 35;
+        wid[34] = 0;  // 0 is a real width
+        wid[49] = 7;
+        ApplyWidthRule(jg, c.chk, wid);
+        EXPECT_EQ(jg.EntLine[0].att.Wid, c.line1);
+        EXPECT_EQ(jg.EntCirc[0].att.Wid, c.circle1);
+        EXPECT_EQ(jg.EntArc[0].att.Wid, c.arc1);
+        EXPECT_EQ(jg.EntLine[1].att.Wid, 10);  // row 2 has no width
+        EXPECT_EQ(jg.EntLine[2].att.Wid, 10);  // line type 10 has no row
+        EXPECT_EQ(jg.EntLine[3].att.Wid, c.chk[kKindLines] ? 0 : 10);
+        EXPECT_EQ(jg.EntArc[1].att.Wid, c.chk[kKindArcs] ? 7 : 10);
+        EXPECT_EQ(jg.EntCirc[1].att.Wid, 10);  // line type 46 has no row
+        EXPECT_EQ(jg.EntText[0].att.Wid, 10);  // other kinds are never touched
+        EXPECT_EQ(jg.EntLine[0].att.Ltp, 1);
+    }
+}
+
+// ---- settings files
+
+TEST(SettingsFile, WritesFiftyFiveLinesInUtf8WithMarkAndCrLf) {
+    TempDir dir;
+    Settings s;
+    s.Fmx = 120;
+    s.Fmy = 80;
+    s.JWWchk = Kinds(true, false, true);
+    s.JWWwid[1] = 35;
+    s.JWWwid[19] = 50;
+    ASSERT_TRUE(SaveDatFile(s, U16(dir / "q907.dat")));
+    const std::string want =
+        "\xEF\xBB\xBF"
+        "120\r\n80\r\n1\r\n0\r\n1\r\n35\r\n" +
+        Repeat("-1\r\n", 17) + "50\r\n" + Repeat("-1\r\n", 30) + "\r\n";
+    EXPECT_EQ(ReadFile(dir / "q907.dat"), want);
+}
+
+TEST(SettingsFile, SavingBringsWidthsIntoRangeInMemoryAndRoundTrips) {
+    TempDir dir;
+    Settings s;
+    s.Fmx = -300;
+    s.Fmy = 2000;
+    s.JWWchk = Kinds(false, true, false);
+    s.JWWwid[1] = -7;
+    s.JWWwid[2] = 45000;
+    s.JWWwid[3] = 0;
+    s.SetFName = u"/home/user/設定 1.set";
+    ASSERT_TRUE(SaveDatFile(s, U16(dir / "a.set")));
+    EXPECT_EQ(s.JWWwid[1], -1);
+    EXPECT_EQ(s.JWWwid[2], 30000);
+
+    Settings back;
+    OpenDatFile(back, U16(dir / "a.set"));
+    EXPECT_EQ(back.Fmx, -300);
+    EXPECT_EQ(back.Fmy, 2000);
+    EXPECT_EQ(back.JWWchk, s.JWWchk);
+    EXPECT_EQ(back.JWWwid, s.JWWwid);
+    EXPECT_EQ(back.SetFName, s.SetFName);
+}
+
+TEST(SettingsFile, ShortFileSuppliesOnlyItsLines) {
+    TempDir dir;
+    WriteFile(dir / "s.dat", "300\r\n200\r\n");
+    Settings s;
+    s.JWWchk = Kinds(true, true, true);
+    s.JWWwid[5] = 9;
+    s.SetFName = u"/kept.set";
+    OpenDatFile(s, U16(dir / "s.dat"));
+    EXPECT_EQ(s.Fmx, 300);
+    EXPECT_EQ(s.Fmy, 200);
+    EXPECT_EQ(s.JWWchk, Kinds(false, false, false));
+    for (int32_t row = 1; row <= kRows; ++row)
+        EXPECT_EQ(s.JWWwid[static_cast<std::size_t>(row)], -1);
+    EXPECT_EQ(s.SetFName, u"/kept.set");
+}
+
+TEST(SettingsFile, MissingUnreadableOrDirectoryGivesDefaults) {
+    TempDir dir;
+    fs::create_directories(dir / "d.dat");
+    for (const fs::path& p : {dir / "none.dat", dir / "d.dat"}) {
+        Settings s;
+        s.Fmx = 1;
+        s.JWWchk = Kinds(true, false, false);
+        s.JWWwid[1] = 3;
+        s.SetFName = u"/kept.set";
+        OpenDatFile(s, U16(p));
+        EXPECT_EQ(s.Fmx, 50);
+        EXPECT_EQ(s.Fmy, 50);
+        EXPECT_EQ(s.JWWchk, Kinds(false, false, false));
+        EXPECT_EQ(s.JWWwid[1], -1);
+        EXPECT_EQ(s.SetFName, u"/kept.set");
+    }
+}
+
+TEST(SettingsFile, ReadsFlagsWidthsAndIgnoresLinesAfterTheFiftyFifth) {
+    struct FlagCase {
+        const char* text;
+        bool want;
+    };
+    const FlagCase flags[] = {{"true", true}, {"On", true},  {"○", true},
+                              {"１", true},   {"t", true},   {"yes", false},
+                              {"2", false},   {" 1", false}, {"", false}};
+    TempDir dir;
+    for (const FlagCase& f : flags) {
+        std::string body = "1\r\n2\r\n";
+        body += std::string(f.text) + "\r\n0\r\n" + f.text + "\r\n";
+        body += "-7\r\n45000\r\nabc\r\n" + Repeat("5\r\n", 46) + "/saved/at.set\r\n";
+        body += "/line56.set\r\n99\r\n";
+        // The sample is UTF-8 with its mark so that "○" and "１" arrive as written.
+        WriteFile(dir / "f.dat", "\xEF\xBB\xBF" + body);
+        Settings s;
+        OpenDatFile(s, U16(dir / "f.dat"));
+        EXPECT_EQ(s.JWWchk, Kinds(f.want, false, f.want)) << f.text;
+        EXPECT_EQ(s.JWWwid[1], -1);
+        EXPECT_EQ(s.JWWwid[2], 30000);
+        EXPECT_EQ(s.JWWwid[3], 0);  // a damaged width line means width 0
+        EXPECT_EQ(s.JWWwid[49], 5);
+        EXPECT_EQ(s.SetFName, u"/saved/at.set");
+    }
+}
+
+TEST(SettingsFile, EmptyLineFiftyFiveEmptiesTheName) {
+    TempDir dir;
+    WriteFile(dir / "e.dat", "1\n2\n0\n0\n0\n" + Repeat("-1\n", 49) + "\n");
+    Settings s;
+    s.SetFName = u"/before.set";
+    OpenDatFile(s, U16(dir / "e.dat"));
+    EXPECT_EQ(s.SetFName, u"");
+}
+
+TEST(SettingsFile, DetectsTheEncodingByItsMarkElseCp932) {
+    // Lines 1..5, a width for row 1, then line 55 with a Japanese path; mixed line ends.
+    const std::u16string name = u"/設定/幅.set";
+    auto utf16 = [&](bool le) {
+        std::u16string text = u"7\r8\n1\r\n0\r\n0\r\n25\r\n";
+        for (int i = 0; i < 48; ++i) text += u"-1\r\n";
+        text += name + u"\r\n";
+        std::string b = le ? "\xFF\xFE" : "\xFE\xFF";
+        for (char16_t c : text) {
+            const char lo = static_cast<char>(c & 0xFF);
+            const char hi = static_cast<char>(c >> 8);
+            b += le ? std::string{lo, hi} : std::string{hi, lo};
+        }
+        return b;
+    };
+    const std::string cp932 =
+        "7\r8\n1\r\n0\r\n0\r\n25\r\n" + Repeat("-1\r\n", 48) + "/\x90\xDD\x92\xE8/\x95\x9D.set\r\n";
+    const std::pair<const char*, std::string> files[] = {
+        {"utf-16le", utf16(true)},
+        {"utf-16be", utf16(false)},
+        {"cp932", cp932},
+        {"utf-8", "\xEF\xBB\xBF" + ToUtf8(u"7\r8\n1\r\n0\r\n0\r\n25\r\n") + Repeat("-1\r\n", 48) +
+                      ToUtf8(name) + "\r\n"},
+    };
+    TempDir dir;
+    for (const auto& [what, bytes] : files) {
+        WriteFile(dir / "enc.set", bytes);
+        Settings s;
+        OpenDatFile(s, U16(dir / "enc.set"));
+        EXPECT_EQ(s.Fmx, 7) << what;
+        EXPECT_EQ(s.Fmy, 8) << what;
+        EXPECT_EQ(s.JWWchk, Kinds(true, false, false)) << what;
+        EXPECT_EQ(s.JWWwid[1], 25) << what;
+        EXPECT_EQ(s.SetFName, name) << what;
+    }
+}
+
+TEST(SettingsFile, FailedWriteLeavesThePreviousFileIntact) {
+    TempDir dir;
+    const fs::path p = dir / "q907.dat";
+    Settings s;
+    s.Fmx = 111;
+    ASSERT_TRUE(SaveDatFile(s, U16(p)));
+    const std::string before = ReadFile(p);
+
+    s.Fmx = 222;
+    textfile::testing::FailWritesAfter(10);
+    const bool written = SaveDatFile(s, U16(p));
+    textfile::testing::FailWritesAfter(-1);
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadFile(p), before);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
+        << "no temporary file is left behind";
+    Settings back;
+    OpenDatFile(back, U16(p));
+    EXPECT_EQ(back.Fmx, 111);
+}
+
+TEST(SettingsFile, PathsNamesAndExtensions) {
+    EXPECT_EQ(DatFilePath(u"/opt/q/q907"), u"/opt/q/q907.dat");
+    EXPECT_EQ(DatFilePath(u"/opt/q/q907.exe"), u"/opt/q/q907.dat");
+    EXPECT_EQ(DatFilePath(u"/opt/q.d/q907"), u"/opt/q.d/q907.dat");
+    EXPECT_EQ(FolderPart(u"/a/b/c.set"), u"/a/b/");
+    EXPECT_EQ(NamePart(u"/a/b/c.set"), u"c.set");
+    EXPECT_EQ(FolderPart(u""), u"");
+    EXPECT_EQ(NamePart(u""), u"");
+
+    const std::pair<std::u16string, bool> ext[] = {
+        {u"/x/A.set", true},      {u"/x/A.Set", true},     {u"/x/A.SET", true},
+        {u"/x/A.txt", false},     {u"/x/A", false},        {u"/x.set/A", false},
+        {u"/x/A.set.bak", false}, {u"/x/A.ｓｅｔ", false}, {u"/x/.set", true}};
+    for (const auto& [path, want] : ext) EXPECT_EQ(HasSetExtension(path), want) << ToUtf8(path);
+}
+
+// ---- named settings files
+
+TEST(NamedSettings, SaveReadsCellsByTheOkRule) {
+    TempDir dir;
+    Settings s;
+    s.Fmx = 10;
+    s.Fmy = 20;
+    RowTexts cells = EmptyCells();
+    cells[2] = u"40000";
+    cells[3] = u"３５";
+    cells[4] = u" 12 ";
+    cells[5] = u"0";
+    const std::u16string path = U16(dir / "A.Set");
+    const Verdict v = SaveNamed(s, Kinds(true, true, false), cells, path);
+    ASSERT_TRUE(v.accepted);
+    EXPECT_EQ(s.SetFName, path);
+
+    const auto file = textfile::Load(dir / "A.Set");
+    ASSERT_TRUE(file);
+    ASSERT_EQ(file->lines.size(), 55u);
+    EXPECT_EQ(file->lines[0], u"10");
+    EXPECT_EQ(file->lines[2], u"1");
+    EXPECT_EQ(file->lines[4], u"0");
+    EXPECT_EQ(file->lines[5], u"-1");  // an empty cell keeps its line type
+    EXPECT_EQ(file->lines[6], u"30000");
+    EXPECT_EQ(file->lines[7], u"35");
+    EXPECT_EQ(file->lines[8], u"12");
+    EXPECT_EQ(file->lines[9], u"0");
+    EXPECT_EQ(file->lines[54], path);
+}
+
+TEST(NamedSettings, SaveRefusesAnUnreadableCellAndChangesNothing) {
+    TempDir dir;
+    Settings s;
+    s.SetFName = u"/before.set";
+    RowTexts cells = EmptyCells();
+    cells[1] = u"25";
+    cells[9] = u"2,5";
+    const Verdict v = SaveNamed(s, Kinds(true, false, false), cells, U16(dir / "b.set"));
+    EXPECT_FALSE(v.accepted);
+    EXPECT_EQ(v.message, u"線幅の指定が正しくありません：補助線種");
+    EXPECT_EQ(v.badRow, 9);
+    EXPECT_FALSE(fs::exists(dir / "b.set"));
+    EXPECT_EQ(s.SetFName, u"/before.set");
+    EXPECT_EQ(s.JWWchk, Kinds(false, false, false));
+    EXPECT_EQ(s.JWWwid[1], -1);
+}
+
+TEST(NamedSettings, LoadTakesTheNameStoredInTheFile) {
+    TempDir dir;
+    WriteFile(dir / "moved.set",
+              "1\r\n2\r\n1\r\n1\r\n1\r\n33\r\n" + Repeat("-1\r\n", 48) + "/old/place.set\r\n");
+    WriteFile(dir / "short.set", "1\r\n2\r\n0\r\n1\r\n");
+    Settings s;
+    LoadNamed(s, U16(dir / "moved.set"));
+    EXPECT_EQ(s.SetFName, u"/old/place.set");
+    EXPECT_EQ(s.JWWwid[1], 33);
+    LoadNamed(s, U16(dir / "short.set"));
+    EXPECT_EQ(s.SetFName, U16(dir / "short.set"));
+    EXPECT_EQ(s.JWWwid[1], -1);
+    EXPECT_EQ(s.JWWchk, Kinds(false, true, false));
+}
+
+// ---- window placement
+
+TEST(WindowPlace, KeepsAPositionOnSomeScreenElseGoesToFiftyFifty) {
+    const std::vector<ScreenRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+    const std::vector<ScreenRect> offset = {{100, 200, 800, 600}};
+    struct Case {
+        int32_t x, y;
+        const std::vector<ScreenRect>* screens;
+        Point want;
+    };
+    const std::vector<ScreenRect> none;
+    const Case cases[] = {
+        {300, 200, &two, {300, 200}},
+        {2500, 500, &two, {2500, 500}},       // on the second screen
+        {-469, 10, &two, {-469, 10}},         // one column still on screen
+        {-470, 10, &two, {50, 50}},           // just left of every screen
+        {10, 1080, &two, {50, 50}},           // just below
+        {3200, 0, &two, {50, 50}},            // right of the second screen
+        {-5000, -5000, &offset, {150, 250}},  // 50, 50 within the primary screen
+        {INT_MAX, INT_MAX, &two, {50, 50}},
+        {-5000, -5000, &none, {-5000, -5000}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(PlaceWindow(c.x, c.y, 470, 355, *c.screens), c.want) << c.x << ", " << c.y;
+    }
+}
+
+// ---- the headless job
+
+Settings LinesRow1(int32_t width) {
+    Settings s;
+    s.JWWchk = Kinds(true, false, false);
+    s.JWWwid[1] = width;
+    return s;
+}
+
+TEST(Apply, RewritesTheDrawingWithNewWidthsAfterHd) {
+    TempDir dir;
+    WriteFile(dir / "JWC_TEMP.TXT", kDrawing);
+    const std::u16string file = U16(dir / "JWC_TEMP.TXT");
+    const ApplyResult r = Apply(LinesRow1(35), file, file);
+    ASSERT_EQ(r.status, ApplyResult::Status::Written);
+
+    const std::string out = ReadFile(dir / "JWC_TEMP.TXT");
+    EXPECT_EQ(out.substr(0, 4), "hd\r\n");
+    EXPECT_NE(out.find("lw35\r\n0 0 100 0\r\n"), std::string::npos) << out;
+
+    TJGdata back;
+    back.OpenTempBytes(out);
+    ASSERT_EQ(back.EntLineN, 4);
+    EXPECT_EQ(back.EntLine[0].att.Wid, 35);
+    EXPECT_EQ(back.EntLine[1].att.Wid, 10);
+    EXPECT_EQ(back.EntLine[2].att.Wid, 10);
+    EXPECT_EQ(back.EntCirc[0].att.Wid, 10);  // circles were not ticked
+    EXPECT_EQ(back.EntTextN, 1);
+    EXPECT_EQ(back.EntPntN, 1);
+}
+
+TEST(Apply, WritesNoWidthRecordWhenTheHostGaveNone) {
+    TempDir dir;
+    WriteFile(dir / "in.txt", "lt1\r\n0 0 100 0\r\n");
+    const Settings s = LinesRow1(35);
+    ASSERT_EQ(Apply(s, U16(dir / "in.txt"), U16(dir / "out.txt")).status,
+              ApplyResult::Status::Written);
+    const std::string out = ReadFile(dir / "out.txt");
+    EXPECT_EQ(out.substr(0, 4), "hd\r\n");
+    EXPECT_EQ(out.find("lw"), std::string::npos) << out;
+    EXPECT_NE(out.find("0 0 100 0\r\n"), std::string::npos) << out;
+}
+
+TEST(Apply, RefusesAsOkWouldAndWritesNothing) {
+    TempDir dir;
+    WriteFile(dir / "in.txt", kDrawing);
+    Settings noKind = LinesRow1(35);
+    noKind.JWWchk = Kinds(false, false, false);
+    const std::pair<Settings, std::u16string_view> cases[] = {
+        {noKind, kMsgNoKind},
+        {LinesRow1(-1), kMsgNoWidth},
+    };
+    for (const auto& [s, msg] : cases) {
+        const ApplyResult r = Apply(s, U16(dir / "in.txt"), U16(dir / "out.txt"));
+        EXPECT_EQ(r.status, ApplyResult::Status::Refused);
+        EXPECT_EQ(r.message, msg);
+        EXPECT_FALSE(fs::exists(dir / "out.txt"));
+    }
+}
+
+TEST(Apply, MissingDrawingStillWritesHdAndAFailedWriteIsReported) {
+    TempDir dir;
+    ASSERT_EQ(Apply(LinesRow1(35), U16(dir / "none.txt"), U16(dir / "out.txt")).status,
+              ApplyResult::Status::Written);
+    EXPECT_EQ(ReadFile(dir / "out.txt").substr(0, 4), "hd\r\n");
+    EXPECT_EQ(Apply(LinesRow1(35), U16(dir / "none.txt"), U16(dir / "no/such/dir/out.txt")).status,
+              ApplyResult::Status::WriteFailed);
+}
+
+}  // namespace
