@@ -1,0 +1,91 @@
+// What the reader fuzz programs check, shared with the tests that replay their findings: a
+// drawing read from any bytes is written as bytes that read back, and re-emission settles: the
+// third emission is byte for byte the fourth. (The first passes may still move a few attribute
+// and closing records, as the format makes them.)
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "JwwGaibu.h"
+
+namespace fuzzcheck {
+
+// a1 .. a8 of S_EntAll and S_EntAllp.
+using Overrides = std::array<int32_t, 8>;
+inline constexpr Overrides kNoOverrides{-1, -1, -1, -1, -1, -1, -1, 0};
+
+// Reads bytes into a fresh store and re-emits the whole drawing, as the tool does.
+inline std::string ReadAndEmit(std::string_view bytes, bool polylines, const Overrides& o) {
+    auto d = std::make_unique<TJGdata>();
+    d->OpenTempBytes(bytes);
+    d->S_Init();
+    if (polylines) {
+        d->S_EntAllp(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    } else {
+        d->S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
+    }
+    return d->TempFileBytes();
+}
+
+// Four emissions, each read from the bytes of the one before; the first from the input.
+inline std::array<std::string, 4> EmitFourTimes(std::string_view input, bool polylines,
+                                                const Overrides& o) {
+    std::array<std::string, 4> e;
+    e[0] = ReadAndEmit(input, polylines, o);
+    for (std::size_t k = 1; k < e.size(); ++k) e[k] = ReadAndEmit(e[k - 1], polylines, o);
+    return e;
+}
+
+// Empty when the third and fourth emissions agree; otherwise where they first differ.
+inline std::string FixedPointFault(const std::array<std::string, 4>& e) {
+    const std::string& a = e[2];
+    const std::string& b = e[3];
+    if (a == b) return {};
+    std::size_t diff = 0;
+    while (diff < a.size() && diff < b.size() && a[diff] == b[diff]) ++diff;
+    const std::size_t from = diff == 0 ? std::string::npos : a.rfind('\n', diff - 1);
+    const std::size_t start = from == std::string::npos ? 0 : from + 1;
+    auto lineAt = [start](const std::string& s) {
+        const std::size_t end = s.find('\r', start);
+        return s.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    };
+    return "third and fourth emissions differ at byte " + std::to_string(diff) + " (sizes " +
+           std::to_string(a.size()) + " and " + std::to_string(b.size()) + "): third has \"" +
+           lineAt(a) + "\", fourth has \"" + lineAt(b) + "\"";
+}
+
+// Overrides from the head of a fuzz input, little-endian: a1 .. a4 one signed byte each, a5 two,
+// a6 and a7 one each, a8 four. Signed bytes reach -1 (off), 0 .. 15 and both sides of every range;
+// the width takes two bytes to reach past 30000.
+inline constexpr std::size_t kOverrideBytes = 12;
+
+inline Overrides OverridesFrom(std::string_view head) {
+    std::array<uint8_t, kOverrideBytes> b{};
+    std::copy_n(head.begin(), std::min(head.size(), b.size()), b.begin());
+    auto s8 = [&b](std::size_t k) { return static_cast<int32_t>(static_cast<int8_t>(b[k])); };
+    const auto w = static_cast<int16_t>(static_cast<uint16_t>(b[4] | (b[5] << 8)));
+    const uint32_t rgb = static_cast<uint32_t>(b[8]) | static_cast<uint32_t>(b[9]) << 8 |
+                         static_cast<uint32_t>(b[10]) << 16 | static_cast<uint32_t>(b[11]) << 24;
+    return {s8(0), s8(1), s8(2), s8(3), static_cast<int32_t>(w), s8(6), s8(7),
+            static_cast<int32_t>(rgb)};
+}
+
+// The check of fuzz_reader on one input.
+inline std::string ReaderFault(std::string_view input) {
+    return FixedPointFault(EmitFourTimes(input, false, kNoOverrides));
+}
+
+// The check of fuzz_reader_polylines on one input: overrides from the head, the file after it.
+inline std::string ReaderPolylinesFault(std::string_view input) {
+    if (input.size() < kOverrideBytes) return {};
+    return FixedPointFault(
+        EmitFourTimes(input.substr(kOverrideBytes), true, OverridesFrom(input)));
+}
+
+}  // namespace fuzzcheck
