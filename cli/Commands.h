@@ -4,3 +4,4 @@
 
 #include <CLI/CLI.hpp>
 
+void AddEmitCommand(CLI::App& app, int& status);

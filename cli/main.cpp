@@ -5,6 +5,7 @@ int main(int argc, char** argv) {
     CLI::App app{"q907-cli: read, re-emit and change line widths of exchange files (JWC_TEMP.TXT)"};
     app.require_subcommand(1);
     int status = 0;
+    AddEmitCommand(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

@@ -1,0 +1,450 @@
+// Attribute setters and entity adders: building a drawing in memory. An adder appends one entity
+// and its order entry exactly as the reader does; it refuses what the matching writer would drop.
+#include <string>
+#include <utility>
+
+#include "EntityRules.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+using jwwrules::IsBlankText;
+using jwwrules::IsZero;
+using jwwrules::NotPositive;
+using jwwrules::SamePoint;
+
+namespace {
+
+// Size and colour of a text: styles 1..10 take them from the style table, any other style the
+// free size and colour carried for it.
+void SetTextSize(TJwwEntText& t, const std::array<TJwwMojisyu, 11>& styles, double mw, double mh,
+                 double md, int32_t mc) {
+    if (t.cn >= 1 && t.cn <= 10) {
+        const TJwwMojisyu& s = styles[static_cast<std::size_t>(t.cn)];
+        t.mw = s.mw;
+        t.mh = s.mh;
+        t.md = s.md;
+        t.att.Col = s.mc;
+    } else {
+        t.mw = mw;
+        t.mh = mh;
+        t.md = md;
+        t.att.Col = mc;
+    }
+}
+
+template <class T>
+T& At(std::vector<T>& v, int32_t no) {
+    return v[static_cast<std::size_t>(no)];
+}
+
+// Gives the entity that the last adder call appended the attribute record at, if it appended.
+void OverwriteAttr(TJGdata& d, int32_t entBefore, const TJwwEntAttr& at) {
+    if (d.EntN == entBefore) return;
+    const TJwwEntNo e = At(d.EntNo, d.EntN - 1);
+    switch (e.yn) {
+        case kEntLine: At(d.EntLine, e.no).att = at; break;
+        case kEntCirc: At(d.EntCirc, e.no).att = at; break;
+        case kEntArc: At(d.EntArc, e.no).att = at; break;
+        case kEntText: At(d.EntText, e.no).att = at; break;
+        case kEntPnt: At(d.EntPnt, e.no).att = at; break;
+        case kEntMark: At(d.EntMark, e.no).att = at; break;
+        case kEntDim: {
+            TJwwEntDim& dim = At(d.EntDim, e.no);
+            dim.att = at;
+            dim.lin.att = at;
+            dim.txt.att = at;
+            // A dimension text of a numbered style keeps that style's colour.
+            if (dim.txt.cn >= 1 && dim.txt.cn <= 10) {
+                dim.txt.att.Col = d.Mojisyu[static_cast<std::size_t>(dim.txt.cn)].mc;
+            }
+            break;
+        }
+        case kEntSld2: At(d.EntSld2, e.no).att = at; break;
+        case kEntSld3: At(d.EntSld3, e.no).att = at; break;
+        case kEntSld4: At(d.EntSld4, e.no).att = at; break;
+        case kEntSldC: At(d.EntSldC, e.no).att = at; break;
+        case kEntSldE: At(d.EntSldE, e.no).att = at; break;
+        case kEntSldO: At(d.EntSldO, e.no).att = at; break;
+        case kEntSldG: At(d.EntSldG, e.no).att = at; break;
+        default: break;
+    }
+}
+
+// The explicit-attribute overloads: the plain adder, then the given record on what it appended.
+// at is copied first because it may be an entity's record that the append moves.
+template <class Add>
+void WithAttr(TJGdata& d, const TJwwEntAttr& at, Add&& add) {
+    const TJwwEntAttr copy = at;
+    const int32_t before = d.EntN;
+    add();
+    OverwriteAttr(d, before, copy);
+}
+
+}  // namespace
+
+// ---- Attribute setters
+
+void TJGdata::A_LGrp(int32_t lgrp) { w_LGrp = lgrp; }
+
+void TJGdata::A_Lay(int32_t lay) { w_Lay = lay; }
+
+void TJGdata::A_Col(int32_t col, int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    w_Col = col;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
+    if (mode == 1) ltp = ConvLtp(ltp);
+    w_Ltp = ltp;
+}
+
+void TJGdata::A_Wid(int32_t wid) {
+    if (wid == -1) wid = CurWid;
+    if (wid < 0 || wid > 30000) wid = 0;
+    w_Wid = wid;
+}
+
+void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+    w_MjsW = mw;
+    w_MjsH = mh;
+    w_MjsD = md;
+    w_MjsC = col;
+    w_Mjs = mjs;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
+
+void TJGdata::A_Font(std::u16string_view fnt) {
+    if (fnt.empty() || fnt == u"<>") fnt = CurFont;
+    w_Font.assign(fnt);
+}
+
+void TJGdata::A_PCol(int32_t col, int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    w_PtCol = col;
+    aCol = GetColorDisp(col);
+}
+
+void TJGdata::A_SCol(int32_t col) {
+    if (col < 0 || col > 0xFFFFFF) col = 0;
+    w_SlCol = col;
+    aSCol = col;
+}
+
+void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
+    if (r < 0 || r > 255) r = 0;
+    if (g < 0 || g > 255) g = 0;
+    if (b < 0 || b > 255) b = 0;
+    w_SlCol = r + g * 256 + b * 65536;
+    aSCol = w_SlCol;
+}
+
+void TJGdata::A_Attr(int32_t att) {
+    // "z4" and "z5" exclude each other: z5 wins, as the writer has it.
+    const int32_t z4 = (att & 16) == 0 ? (att & 8) : 0;
+    w_Attr = (att & (1 | 2 | 4 | 16)) | z4;
+}
+
+// ---- Entity adders
+
+void TJGdata::A_Line(double ax1, double ay1, double ax2, double ay2) {
+    if (SamePoint(ax1, ay1, ax2, ay2)) return;
+    TJwwEntLine& e = AppendEnt(kEntLine, EntLine, EntLineN);
+    SetEntAttr(e.att);
+    e.CrvNo = 0;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+}
+
+void TJGdata::A_Line(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    WithAttr(*this, at, [&] { A_Line(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Circle(double ax, double ay, double ar) {
+    if (NotPositive(ar)) return;
+    TJwwEntCircle& e = AppendEnt(kEntCirc, EntCirc, EntCircN);
+    SetEntAttr(e.att);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+}
+
+void TJGdata::A_Circle(const TJwwEntAttr& at, double ax, double ay, double ar) {
+    WithAttr(*this, at, [&] { A_Circle(ax, ay, ar); });
+}
+
+void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, double ah,
+                    double aka) {
+    if (NotPositive(ar)) return;
+    // A zero flatness would make the writer drop the arc; a circular arc is meant.
+    if (IsZero(ah)) ah = 1.0;
+    TJwwEntArc& e = AppendEnt(kEntArc, EntArc, EntArcN);
+    SetEntAttr(e.att);
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.sa = asa;
+    e.ea = aea;
+    e.he = ah;
+    e.ka = aka;
+}
+
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
+                    double aea, double ah, double aka) {
+    WithAttr(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
+}
+
+void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                     std::u16string_view am) {
+    if (IsZero(ax2) && IsZero(ay2)) return;
+    if (IsBlankText(am)) return;
+    if (ano < 0 || ano > 9) ano = 0;
+    std::u16string st(am);  // am may view a stored text that the append moves
+    TJwwEntText& e = AppendEnt(kEntText, EntText, EntTextN);
+    SetEntAttr(e.att);
+    e.no = ano;
+    e.cc = w_Mbs;
+    e.cn = w_Mjs;
+    SetTextSize(e, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.fo = w_Font;
+    e.st = std::move(st);
+}
+
+void TJGdata::A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
+                     double ay2, std::u16string_view am) {
+    WithAttr(*this, at, [&] { A_Text(ano, ax1, ay1, ax2, ay2, am); });
+}
+
+void TJGdata::A_Ten(double ax, double ay) {
+    TJwwEntPnt& e = AppendEnt(kEntPnt, EntPnt, EntPntN);
+    SetEntAttr(e.att);
+    e.px = ax;
+    e.py = ay;
+    e.att.Col = w_PtCol;
+}
+
+void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
+    WithAttr(*this, at, [&] { A_Ten(ax, ay); });
+}
+
+void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
+    if (acod < -7 || acod > 11) acod = -3;
+    if (IsZero(abai)) abai = 1.0;
+    TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
+    SetEntAttr(e.att);
+    e.px = ax;
+    e.py = ay;
+    e.att.Col = w_PtCol;
+    e.bai = abai;
+    e.ang = aang;
+    e.cod = acod;
+}
+
+void TJGdata::A_Mark(const TJwwEntAttr& at, double ax, double ay, double abai, double aang,
+                     int32_t acod) {
+    WithAttr(*this, at, [&] { A_Mark(ax, ay, abai, aang, acod); });
+}
+
+void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+    if (SamePoint(lx1, ly1, lx2, ly2)) return;
+    if (IsZero(tx2) && IsZero(ty2)) return;
+    // A blank text becomes the line's length, the text the writer would put there.
+    std::u16string st =
+        IsBlankText(m) ? jwwrules::DimLengthText(lx1, ly1, lx2, ly2) : std::u16string(m);
+    TJwwEntDim& e = AppendEnt(kEntDim, EntDim, EntDimN);
+    SetEntAttr(e.att);
+    SetEntAttr(e.lin.att);
+    e.lin.CrvNo = 0;
+    e.lin.x1 = lx1;
+    e.lin.y1 = ly1;
+    e.lin.x2 = lx2;
+    e.lin.y2 = ly2;
+    TJwwEntText& t = e.txt;
+    SetEntAttr(t.att);
+    t.no = 2;
+    t.cc = w_Mbs;
+    t.cn = w_Mjs;
+    SetTextSize(t, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
+    t.x1 = tx1;
+    t.y1 = ty1;
+    t.x2 = tx2;
+    t.y2 = ty2;
+    t.fo = w_Font;
+    t.st = std::move(st);
+}
+
+void TJGdata::A_Dim(const TJwwEntAttr& at, double lx1, double ly1, double lx2, double ly2,
+                    double tx1, double ty1, double tx2, double ty2, std::u16string_view m) {
+    WithAttr(*this, at, [&] { A_Dim(lx1, ly1, lx2, ly2, tx1, ty1, tx2, ty2, m); });
+}
+
+void TJGdata::A_Solid2(double ax1, double ay1, double ax2, double ay2) {
+    if (SamePoint(ax1, ay1, ax2, ay2)) return;
+    TJwwEntSld2& e = AppendEnt(kEntSld2, EntSld2, EntSld2N);
+    SetEntAttr(e.att);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+}
+
+void TJGdata::A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2) {
+    WithAttr(*this, at, [&] { A_Solid2(ax1, ay1, ax2, ay2); });
+}
+
+void TJGdata::A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3) {
+    if (SamePoint(ax1, ay1, ax2, ay2) || SamePoint(ax2, ay2, ax3, ay3) ||
+        SamePoint(ax3, ay3, ax1, ay1)) {
+        return;
+    }
+    TJwwEntSld3& e = AppendEnt(kEntSld3, EntSld3, EntSld3N);
+    SetEntAttr(e.att);
+    e.Color = w_SlCol;
+    e.x1 = ax1;
+    e.y1 = ay1;
+    e.x2 = ax2;
+    e.y2 = ay2;
+    e.x3 = ax3;
+    e.y3 = ay3;
+}
+
+void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3) {
+    WithAttr(*this, at, [&] { A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3); });
+}
+
+void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
+                       double ax4, double ay4) {
+    if (SamePoint(ax1, ay1, ax2, ay2)) {
+        A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
+    } else if (SamePoint(ax3, ay3, ax1, ay1)) {
+        return;
+    } else if (SamePoint(ax4, ay4, ax1, ay1)) {
+        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    } else if (SamePoint(ax3, ay3, ax2, ay2)) {
+        A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
+    } else if (SamePoint(ax4, ay4, ax2, ay2)) {
+        return;
+    } else if (SamePoint(ax4, ay4, ax3, ay3)) {
+        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
+    } else {
+        TJwwEntSld4& e = AppendEnt(kEntSld4, EntSld4, EntSld4N);
+        SetEntAttr(e.att);
+        e.Color = w_SlCol;
+        e.x1 = ax1;
+        e.y1 = ay1;
+        e.x2 = ax2;
+        e.y2 = ay2;
+        e.x3 = ax3;
+        e.y3 = ay3;
+        e.x4 = ax4;
+        e.y4 = ay4;
+    }
+}
+
+void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
+                       double ax3, double ay3, double ax4, double ay4) {
+    WithAttr(*this, at, [&] { A_Solid4(ax1, ay1, ax2, ay2, ax3, ay3, ax4, ay4); });
+}
+
+namespace {
+void FillRound(TJwwEntSldC& e, double ax, double ay, double ar, double ah, double aka,
+               double asa, double ada, int32_t acod) {
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.he = ah;
+    e.ka = aka;
+    e.sa = asa;
+    e.da = ada;
+    e.fl = acod;
+}
+
+void FillRing(TJwwEntSldD& e, double ax, double ay, double ar, double ah, double aka, double asa,
+              double ada, double ari) {
+    e.cx = ax;
+    e.cy = ay;
+    e.cr = ar;
+    e.he = ah;
+    e.ka = aka;
+    e.sa = asa;
+    e.da = ada;
+    e.ri = ari;
+}
+}  // namespace
+
+void TJGdata::A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+    if (NotPositive(ar) || IsZero(ah) || !jwwrules::ScCodeOk(acod)) return;
+    TJwwEntSldC& e = AppendEnt(kEntSldC, EntSldC, EntSldCN);
+    SetEntAttr(e.att);
+    e.Color = w_SlCol;
+    FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+}
+
+void TJGdata::A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int32_t acod) {
+    WithAttr(*this, at, [&] { A_SolidC(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidD(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, int32_t acod) {
+    if (NotPositive(ar) || IsZero(ah) || !jwwrules::SeCodeOk(acod)) return;
+    TJwwEntSldC& e = AppendEnt(kEntSldE, EntSldE, EntSldEN);
+    SetEntAttr(e.att);
+    e.Color = w_SlCol;
+    FillRound(e, ax, ay, ar, ah, aka, asa, ada, acod);
+}
+
+void TJGdata::A_SolidD(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, int32_t acod) {
+    WithAttr(*this, at, [&] { A_SolidD(ax, ay, ar, ah, aka, asa, ada, acod); });
+}
+
+void TJGdata::A_SolidO(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    if (jwwrules::RingDegenerate(ar, ah, ari)) return;
+    TJwwEntSldD& e = AppendEnt(kEntSldO, EntSldO, EntSldON);
+    SetEntAttr(e.att);
+    e.Color = w_SlCol;
+    FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
+}
+
+void TJGdata::A_SolidO(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+    WithAttr(*this, at, [&] { A_SolidO(ax, ay, ar, ah, aka, asa, ada, ari); });
+}
+
+void TJGdata::A_SolidG(double ax, double ay, double ar, double ah, double aka, double asa,
+                       double ada, double ari) {
+    if (jwwrules::RingDegenerate(ar, ah, ari)) return;
+    TJwwEntSldD& e = AppendEnt(kEntSldG, EntSldG, EntSldGN);
+    SetEntAttr(e.att);
+    e.Color = w_SlCol;
+    FillRing(e, ax, ay, ar, ah, aka, asa, ada, ari);
+}
+
+void TJGdata::A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah,
+                       double aka, double asa, double ada, double ari) {
+    WithAttr(*this, at, [&] { A_SolidG(ax, ay, ar, ah, aka, asa, ada, ari); });
+}

@@ -1,0 +1,198 @@
+// The entity writers: one entity's geometry into its record or records. They write no
+// attributes and drop degenerate geometry silently.
+#include "EntityRules.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+using jwwrules::IsBlankText;
+using jwwrules::IsZero;
+using jwwrules::NotPositive;
+using jwwrules::SamePoint;
+
+namespace {
+
+// Appends " v" for each value.
+template <class... D>
+void AppendReals(std::u16string& out, D... v) {
+    ((out.push_back(u' '), AppendDblTxt(out, v)), ...);
+}
+
+const char16_t* TextPrefix(int32_t no) {
+    static constexpr const char16_t* kPrefix[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
+    return (no >= 0 && no <= 9) ? kPrefix[no] : kPrefix[0];
+}
+
+}  // namespace
+
+void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
+    if (SamePoint(x1, y1, x2, y2)) return;
+    rec_.clear();
+    AppendDblTxt(rec_, x1);
+    AppendReals(rec_, y1, x2, y2);
+    SendMem(rec_);
+}
+
+void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+
+void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+
+void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
+    ++t_PLineN;
+    t_PLine.resize(static_cast<std::size_t>(t_PLineN));
+    t_PLine.back() = TJwwPLine{px1, py1, px2, py2};
+}
+
+void TJGdata::S_PLine() {
+    if (t_PLineN <= 0) return;
+    if (t_PLineN == 1) {
+        const TJwwPLine& s = t_PLine[0];
+        S_Line(s.x1, s.y1, s.x2, s.y2);
+        return;
+    }
+    S_PLineStart();
+    for (int32_t i = 0; i < t_PLineN; ++i) {
+        const TJwwPLine& s = t_PLine[static_cast<std::size_t>(i)];
+        S_Line(s.x1, s.y1, s.x2, s.y2);
+    }
+    S_PLineEnd();
+}
+
+void TJGdata::S_PLineReset() {
+    t_PLineN = 0;
+    std::vector<TJwwPLine>().swap(t_PLine);
+}
+
+void TJGdata::S_Ten(double x, double y) {
+    rec_.assign(u"pt");
+    AppendReals(rec_, x, y);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
+    if (cod < -7 || cod > 11) cod = -3;
+    if (IsZero(bai)) bai = 1.0;
+    rec_.assign(u"pt");
+    AppendReals(rec_, x, y, bai, ang);
+    rec_.push_back(u' ');
+    AppendIntTxt(rec_, cod);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Circle(double x, double y, double r) {
+    if (NotPositive(r)) return;
+    rec_.assign(u"ci");
+    AppendReals(rec_, x, y, r);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
+    if (NotPositive(r) || IsZero(h)) return;
+    rec_.assign(u"ci");
+    AppendReals(rec_, x, y, r, sa, ea, h, ka);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
+                     std::u16string_view m) {
+    if (IsZero(x2) && IsZero(y2)) return;
+    if (IsBlankText(m)) return;
+    rec_.assign(TextPrefix(no));
+    AppendReals(rec_, x1, y1, x2, y2);
+    rec_.append(u" \"");
+    rec_.append(m);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, double ty1,
+                    double tx2, double ty2, std::u16string_view m) {
+    if (SamePoint(lx1, ly1, lx2, ly2)) return;
+    if (IsZero(tx2) && IsZero(ty2)) return;
+    SendMem(u"msg");
+    rec_.clear();
+    AppendDblTxt(rec_, lx1);
+    AppendReals(rec_, ly1, lx2, ly2);
+    SendMem(rec_);
+    rec_.assign(u"cs");
+    AppendReals(rec_, tx1, ty1, tx2, ty2);
+    rec_.append(u" \"");
+    if (IsBlankText(m)) {
+        rec_.append(jwwrules::DimLengthText(lx1, ly1, lx2, ly2));
+    } else {
+        rec_.append(m);
+    }
+    SendMem(rec_);
+}
+
+void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
+    if (SamePoint(x1, y1, x2, y2)) return;
+    rec_.assign(u"sl");
+    AppendReals(rec_, x1, y1, x2, y2);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
+    if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) {
+        return;
+    }
+    rec_.assign(u"sl");
+    AppendReals(rec_, x1, y1, x2, y2, x3, y3);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
+                       double x4, double y4) {
+    if (SamePoint(x1, y1, x2, y2)) {
+        S_Solid3(x1, y1, x3, y3, x4, y4);
+    } else if (SamePoint(x1, y1, x3, y3)) {
+        return;
+    } else if (SamePoint(x4, y4, x1, y1)) {
+        S_Solid3(x1, y1, x2, y2, x3, y3);
+    } else if (SamePoint(x3, y3, x2, y2)) {
+        S_Solid3(x1, y1, x2, y2, x4, y4);
+    } else if (SamePoint(x4, y4, x2, y2)) {
+        return;
+    } else if (SamePoint(x4, y4, x3, y3)) {
+        S_Solid3(x1, y1, x2, y2, x3, y3);
+    } else {
+        rec_.assign(u"sl");
+        AppendReals(rec_, x1, y1, x2, y2, x3, y3, x4, y4);
+        SendMem(rec_);
+    }
+}
+
+void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+    if (NotPositive(r) || IsZero(h) || !jwwrules::ScCodeOk(cod)) return;
+    rec_.assign(u"sc");
+    AppendReals(rec_, x, y, r, h, ka, sa, da);
+    rec_.push_back(u' ');
+    AppendIntTxt(rec_, cod);
+    SendMem(rec_);
+}
+
+void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
+                       int32_t cod) {
+    if (NotPositive(r) || IsZero(h) || !jwwrules::SeCodeOk(cod)) return;
+    rec_.assign(u"se");
+    AppendReals(rec_, x, y, r, h, ka, sa, da);
+    rec_.push_back(u' ');
+    AppendIntTxt(rec_, cod);
+    SendMem(rec_);
+}
+
+void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (jwwrules::RingDegenerate(r, h, ri)) return;
+    rec_.assign(u"so");
+    AppendReals(rec_, x, y, r, h, ka, sa, da, ri);
+    SendMem(rec_);
+}
+
+void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
+                       double ri) {
+    if (jwwrules::RingDegenerate(r, h, ri)) return;
+    rec_.assign(u"sg");
+    AppendReals(rec_, x, y, r, h, ka, sa, da, ri);
+    SendMem(rec_);
+}

@@ -1,0 +1,304 @@
+// Re-emission: every stored entity back into the output buffer, each preceded by the
+// attribute records it needs. The fifteen per-kind re-emitters share the attribute steps below.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+
+namespace {
+
+// A layer group or layer override is on only for 0..15.
+int32_t LayerOr(int32_t ov, int32_t stored) { return (ov >= 0 && ov <= 15) ? ov : stored; }
+
+// Every other override is off at exactly -1.
+int32_t Or(int32_t ov, int32_t stored) { return ov != -1 ? ov : stored; }
+
+// The steps every kind shares; Ov is the caller's set of overrides a1..a8.
+template <class Ov>
+void LayerSteps(TJGdata& d, const TJwwEntAttr& at, const Ov& ov) {
+    d.S_LGrp(LayerOr(ov.a1, at.LGrp));
+    d.S_Lay(LayerOr(ov.a2, at.Lay));
+}
+
+// Colour, line type and width of lines, circles, arcs and the dimension line.
+template <class Ov>
+void LineSteps(TJGdata& d, const TJwwEntAttr& at, const Ov& ov) {
+    d.S_Col(Or(ov.a3, at.Col), 0);
+    d.S_Ltp(Or(ov.a4, at.Ltp), 0);
+    d.S_Wid(Or(ov.a5, at.Wid));
+}
+
+// Points and marks: their colour is the point colour, and they have no line type.
+template <class Ov>
+void PointSteps(TJGdata& d, const TJwwEntAttr& at, const Ov& ov) {
+    d.S_PCol(Or(ov.a3, at.Col), 0);
+    d.S_Wid(Or(ov.a5, at.Wid));
+}
+
+// A solid of colour 10 carries its own RGB colour; a colour override of 10 uses a8.
+template <class Ov>
+void SolidSteps(TJGdata& d, const TJwwEntAttr& at, int32_t rgb, bool withWidth, const Ov& ov) {
+    if (ov.a3 == -1) {
+        if (at.Col == 10) {
+            d.S_SCol(rgb);
+        } else {
+            d.S_Col(at.Col, 0);
+        }
+    } else if (ov.a3 == 10) {
+        d.S_SCol(ov.a8);
+    } else {
+        d.S_Col(ov.a3, 0);
+    }
+    if (withWidth) d.S_Wid(Or(ov.a5, at.Wid));
+}
+
+// Style, "cc" value and font of a text; a text colour override writes the free style.
+template <class Ov>
+void TextSteps(TJGdata& d, const TJwwEntText& t, const Ov& ov) {
+    if (ov.a6 == -1) {
+        d.S_Mjs(t.cn, t.mw, t.mh, t.md, t.att.Col, 0);
+    } else {
+        d.S_Mjs(0, t.mw, t.mh, t.md, ov.a6, 0);
+    }
+    d.S_Mbs(Or(ov.a7, t.cc));
+    d.S_Font(t.fo);
+}
+
+template <class T>
+const T& At(const std::vector<T>& v, int32_t no) {
+    return v[static_cast<std::size_t>(no)];
+}
+
+}  // namespace
+
+void TJGdata::S_EntLine(int32_t no, const Overrides& ov) {
+    const TJwwEntLine& e = At(EntLine, no);
+    LayerSteps(*this, e.att, ov);
+    LineSteps(*this, e.att, ov);
+    S_Attr(e.att.Attr);
+    S_Line(e.x1, e.y1, e.x2, e.y2);
+}
+
+bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov) {
+    const TJwwEntLine& e = At(EntLine, no);
+    LayerSteps(*this, e.att, ov);
+    LineSteps(*this, e.att, ov);
+    if (e.CrvNo > 0 && e.CrvNo != c) {
+        S_PLineStart();
+        c = e.CrvNo;
+    }
+    S_Attr(e.att.Attr);
+    S_Line(e.x1, e.y1, e.x2, e.y2);
+    const int32_t q = p + 1;
+    if (q >= 0 && q <= EntN - 1 && c > 0) {
+        const TJwwEntNo& next = At(EntNo, q);
+        if (next.yn == kEntLine && At(EntLine, next.no).CrvNo == c) return true;
+    }
+    if (c > 0) S_PLineEnd();
+    c = 0;
+    return false;
+}
+
+void TJGdata::S_EntCirc(int32_t no, const Overrides& ov) {
+    const TJwwEntCircle& e = At(EntCirc, no);
+    LayerSteps(*this, e.att, ov);
+    LineSteps(*this, e.att, ov);
+    S_Attr(e.att.Attr);
+    S_Circle(e.cx, e.cy, e.cr);
+}
+
+void TJGdata::S_EntArc(int32_t no, const Overrides& ov) {
+    const TJwwEntArc& e = At(EntArc, no);
+    LayerSteps(*this, e.att, ov);
+    LineSteps(*this, e.att, ov);
+    S_Attr(e.att.Attr);
+    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+}
+
+void TJGdata::S_EntText(int32_t no, const Overrides& ov) {
+    const TJwwEntText& e = At(EntText, no);
+    LayerSteps(*this, e.att, ov);
+    TextSteps(*this, e, ov);
+    S_Attr(e.att.Attr);
+    S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+}
+
+void TJGdata::S_EntPnt(int32_t no, const Overrides& ov) {
+    const TJwwEntPnt& e = At(EntPnt, no);
+    LayerSteps(*this, e.att, ov);
+    PointSteps(*this, e.att, ov);
+    S_Attr(e.att.Attr);
+    S_Ten(e.px, e.py);
+}
+
+void TJGdata::S_EntMark(int32_t no, const Overrides& ov) {
+    const TJwwEntMark& e = At(EntMark, no);
+    LayerSteps(*this, e.att, ov);
+    PointSteps(*this, e.att, ov);
+    S_Attr(e.att.Attr);
+    S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+}
+
+// Layer group, layer and flags from the dimension's own attributes; colour, line type and width
+// from its line; style, "cc" and font from its text.
+void TJGdata::S_EntDim(int32_t no, const Overrides& ov) {
+    const TJwwEntDim& e = At(EntDim, no);
+    LayerSteps(*this, e.att, ov);
+    LineSteps(*this, e.lin.att, ov);
+    TextSteps(*this, e.txt, ov);
+    S_Attr(e.att.Attr);
+    S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+          e.txt.st);
+}
+
+void TJGdata::S_EntSld2(int32_t no, const Overrides& ov) {
+    const TJwwEntSld2& e = At(EntSld2, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, true, ov);
+    S_Attr(e.att.Attr);
+    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+}
+
+void TJGdata::S_EntSld3(int32_t no, const Overrides& ov) {
+    const TJwwEntSld3& e = At(EntSld3, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, false, ov);
+    S_Attr(e.att.Attr);
+    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+}
+
+void TJGdata::S_EntSld4(int32_t no, const Overrides& ov) {
+    const TJwwEntSld4& e = At(EntSld4, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, false, ov);
+    S_Attr(e.att.Attr);
+    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+}
+
+void TJGdata::S_EntSldC(int32_t no, const Overrides& ov) {
+    const TJwwEntSldC& e = At(EntSldC, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, false, ov);
+    S_Attr(e.att.Attr);
+    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::S_EntSldE(int32_t no, const Overrides& ov) {
+    const TJwwEntSldC& e = At(EntSldE, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, true, ov);
+    S_Attr(e.att.Attr);
+    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+}
+
+void TJGdata::S_EntSldO(int32_t no, const Overrides& ov) {
+    const TJwwEntSldD& e = At(EntSldO, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, false, ov);
+    S_Attr(e.att.Attr);
+    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+void TJGdata::S_EntSldG(int32_t no, const Overrides& ov) {
+    const TJwwEntSldD& e = At(EntSldG, no);
+    LayerSteps(*this, e.att, ov);
+    SolidSteps(*this, e.att, e.Color, false, ov);
+    S_Attr(e.att.Attr);
+    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+}
+
+void TJGdata::ReEmitOne(const TJwwEntNo& e, const Overrides& ov) {
+    switch (e.yn) {
+        case kEntLine: S_EntLine(e.no, ov); break;
+        case kEntCirc: S_EntCirc(e.no, ov); break;
+        case kEntArc: S_EntArc(e.no, ov); break;
+        case kEntText: S_EntText(e.no, ov); break;
+        case kEntPnt: S_EntPnt(e.no, ov); break;
+        case kEntMark: S_EntMark(e.no, ov); break;
+        case kEntDim: S_EntDim(e.no, ov); break;
+        case kEntSld2: S_EntSld2(e.no, ov); break;
+        case kEntSld3: S_EntSld3(e.no, ov); break;
+        case kEntSld4: S_EntSld4(e.no, ov); break;
+        case kEntSldC: S_EntSldC(e.no, ov); break;
+        case kEntSldE: S_EntSldE(e.no, ov); break;
+        case kEntSldO: S_EntSldO(e.no, ov); break;
+        case kEntSldG: S_EntSldG(e.no, ov); break;
+        default: break;  // blocks have no writer; unknown kinds are skipped
+    }
+}
+
+bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                       int32_t a7, int32_t a8) {
+    const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun) SendMem(u"bz");
+    bool aborted = false;
+    for (int32_t i = 0; i < EntN; ++i) {
+        if (i % 100 == 0 && EscPressed()) {
+            aborted = true;
+            break;
+        }
+        ReEmitOne(At(EntNo, i), ov);
+    }
+    if (aborted) StopJwwGaibu();
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+    return aborted;
+}
+
+bool TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
+                        int32_t a7, int32_t a8) {
+    const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
+    if (Zusun) SendMem(u"bz");
+    bool aborted = false;
+    int32_t c = 0;
+
+    // Polyline members wait for the second pass: (polyline number, position in EntNo).
+    std::vector<std::pair<int32_t, int32_t>> members;
+    for (int32_t i = 0; i < EntN; ++i) {
+        if (i % 100 == 0 && EscPressed()) {
+            aborted = true;
+            break;
+        }
+        const TJwwEntNo& e = At(EntNo, i);
+        if (e.yn == kEntLine) {
+            const int32_t crv = At(EntLine, e.no).CrvNo;
+            if (crv > 0) {
+                members.emplace_back(crv, i);
+            } else {
+                S_EntLineP(e.no, i, c, ov);
+            }
+            continue;
+        }
+        ReEmitOne(e, ov);
+    }
+
+    if (!aborted && !members.empty()) {
+        // Blocks in ascending polyline number, members in order of arrival. The reader numbers
+        // polylines as they arrive, so the list is normally sorted already.
+        const auto byNumber = [](const auto& a, const auto& b) { return a.first < b.first; };
+        if (!std::is_sorted(members.begin(), members.end(), byNumber)) {
+            std::stable_sort(members.begin(), members.end(), byNumber);
+        }
+        const std::size_t n = members.size();
+        for (std::size_t k = 0; k < n; ++k) {
+            const bool first = k == 0 || members[k - 1].first != members[k].first;
+            if (first && EscPressed()) {
+                aborted = true;
+                break;
+            }
+            if (first) c = 0;
+            const bool hasNext = k + 1 < n && members[k + 1].first == members[k].first;
+            // The position before the next member makes S_EntLineP look at that member; past
+            // the end it finds none and closes the block.
+            const int32_t p = hasNext ? members[k + 1].second - 1 : EntN;
+            S_EntLineP(At(EntNo, members[k].second).no, p, c, ov);
+        }
+    }
+
+    if (aborted) StopJwwGaibu();
+    S_LGrp(CurLGrp);
+    S_Lay(CurLay);
+    return aborted;
+}

@@ -1,0 +1,268 @@
+// The output buffer, the file writer and the attribute writers with their write cache.
+// Every writer builds its record in rec_ and hands it to SendMem; an attribute record is written
+// only when its value differs from the one last written or its force flag is set.
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+namespace {
+
+// Upper-case hexadecimal of the value taken as an unsigned 32-bit number, at least one digit.
+void AppendHex(std::u16string& out, int32_t v) {
+    static constexpr char16_t kDigits[] = u"0123456789ABCDEF";
+    char16_t buf[8];
+    int n = 0;
+    auto u = static_cast<uint32_t>(v);
+    do {
+        buf[n++] = kDigits[u & 0xFu];
+        u >>= 4;
+    } while (u != 0);
+    while (n > 0) out.push_back(buf[--n]);
+}
+
+bool HasControl(std::u16string_view s) {
+    for (const char16_t c : s) {
+        if (c < 0x20) return true;
+    }
+    return false;
+}
+
+// The record without units below U+0020, so that it stays on one line.
+void AssignOneLine(std::u16string& dst, std::u16string_view s) {
+    if (!HasControl(s)) {
+        dst.assign(s);
+        return;
+    }
+    dst.clear();
+    dst.reserve(s.size());
+    for (const char16_t c : s) {
+        if (c >= 0x20) dst.push_back(c);
+    }
+}
+
+std::filesystem::path PathOf(const std::u16string& fn) { return std::filesystem::path(ToUtf8(fn)); }
+
+}  // namespace
+
+void TJGdata::SendMem(std::u16string_view s) {
+    ++t_MemN;
+    const auto n = static_cast<std::size_t>(t_MemN);
+    if (t_MemN % 1000 == 1) {
+        // s may view an entry of t_Mem itself, which the growth moves: copy it out first.
+        std::u16string line;
+        AssignOneLine(line, s);
+        t_Mem.resize(n + 999);
+        t_Mem[n - 1] = std::move(line);
+        return;
+    }
+    AssignOneLine(t_Mem[n - 1], s);
+}
+
+std::string TJGdata::TempFileBytes() const {
+    if (t_MemN == 0) {
+        const std::u16string hq = u"hq";
+        return textfile::EncodeLines(&hq, 1, MojiCode);
+    }
+    return textfile::EncodeLines(t_Mem.data(), static_cast<std::size_t>(t_MemN), MojiCode);
+}
+
+bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    if (!fn.empty() && textfile::WriteReplacing(PathOf(fn), TempFileBytes())) return true;
+    // A file that could not be written completely must not be read by the host.
+    if (FileExist(fn)) FileDel(fn);
+    return false;
+}
+
+void TJGdata::S_Init() {
+    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
+        w_FlgPCol = w_FlgSCol = true;
+    w_LGrp = w_Lay = w_Wid = w_Mbs = w_SlCol = 0;
+    w_Col = w_Ltp = w_Mjs = w_MjsC = w_PtCol = 1;
+    w_MjsW = w_MjsH = 2.0;
+    w_MjsD = 0.0;
+    w_Font = u"<ＭＳ ゴシック>";
+}
+
+void TJGdata::S_Comment(std::u16string_view s) {
+    rec_.assign(u"h#");
+    rec_.append(s);
+    SendMem(rec_);
+}
+
+void TJGdata::S_Area() {
+    rec_.assign(u"hn ");
+    AppendDblTxt(rec_, AreaX1);
+    rec_.push_back(u' ');
+    AppendDblTxt(rec_, AreaY1);
+    rec_.push_back(u' ');
+    AppendDblTxt(rec_, AreaX2);
+    rec_.push_back(u' ');
+    AppendDblTxt(rec_, AreaY2);
+    SendMem(rec_);
+}
+
+void TJGdata::S_LGrp(int32_t lgrp) {
+    if (!w_FlgLGrp && lgrp == w_LGrp) return;
+    rec_.assign(u"lg");
+    AppendHex(rec_, lgrp);
+    SendMem(rec_);
+    w_LGrp = lgrp;
+    w_FlgLGrp = false;
+    // A layer number means nothing without its group: the next layer record must follow.
+    w_FlgLay = true;
+}
+
+void TJGdata::S_Lay(int32_t lay) {
+    if (!w_FlgLay && lay == w_Lay) return;
+    rec_.assign(u"ly");
+    AppendHex(rec_, lay);
+    SendMem(rec_);
+    w_Lay = lay;
+    w_FlgLay = false;
+}
+
+void TJGdata::S_Col(int32_t col, int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    if (!w_FlgCol && col == w_Col) return;
+    rec_.assign(u"lc");
+    AppendIntTxt(rec_, col);
+    SendMem(rec_);
+    w_Col = col;
+    w_FlgCol = false;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
+    if (mode == 1) ltp = ConvLtp(ltp);
+    if (!w_FlgLtp && ltp == w_Ltp) return;
+    rec_.assign(u"lt");
+    AppendIntTxt(rec_, ltp);
+    SendMem(rec_);
+    w_Ltp = ltp;
+    w_FlgLtp = false;
+}
+
+void TJGdata::S_Wid(int32_t wid) {
+    if (!WidF) return;
+    if (wid == -1) wid = CurWid;
+    if (wid < 0 || wid > 30000) wid = 0;
+    if (!w_FlgWid && wid == w_Wid) return;
+    rec_.assign(u"lw");
+    AppendIntTxt(rec_, wid);
+    SendMem(rec_);
+    w_Wid = wid;
+    w_FlgWid = false;
+}
+
+void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    if (mjs < 0 || mjs > 10) {
+        mjs = CurMjs;
+        if (mjs == 0) {
+            mw = CurMjsW;
+            mh = CurMjsH;
+            md = CurMjsD;
+            col = CurMjsC;
+        }
+    }
+    const bool sizeChanged =
+        mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
+    if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
+    if (mjs != 0) {
+        rec_.assign(u"cn");
+        AppendIntTxt(rec_, mjs);
+    } else {
+        rec_.assign(u"cn0 ");
+        AppendDblTxt(rec_, mw);
+        rec_.push_back(u' ');
+        AppendDblTxt(rec_, mh);
+        rec_.push_back(u' ');
+        AppendDblTxt(rec_, md);
+        rec_.push_back(u' ');
+        AppendDblTxt(rec_, static_cast<double>(col));
+        w_MjsW = mw;
+        w_MjsH = mh;
+        w_MjsD = md;
+        w_MjsC = col;
+    }
+    SendMem(rec_);
+    w_Mjs = mjs;
+    w_FlgMjs = false;
+}
+
+void TJGdata::S_Mbs(int32_t mbs) {
+    if (mbs < 0 || mbs > 8) mbs = 0;
+    if (!w_FlgMbs && mbs == w_Mbs) return;
+    rec_.assign(u"cc");
+    AppendIntTxt(rec_, mbs);
+    SendMem(rec_);
+    w_Mbs = mbs;
+    w_FlgMbs = false;
+}
+
+void TJGdata::S_Font(std::u16string_view fnt) {
+    if (fnt.empty() || fnt == u"<>") fnt = CurFont;
+    if (!w_FlgFont && fnt == w_Font) return;
+    // The double quote makes the rest of the line one token, so a name with blanks reads back.
+    rec_.assign(u"cn\"$");
+    rec_.append(fnt);
+    SendMem(rec_);
+    w_Font.assign(fnt);
+    w_FlgFont = false;
+}
+
+void TJGdata::S_PCol(int32_t col, int32_t mode) {
+    if (mode == 1) col = ConvCol(col);
+    if (!w_FlgPCol && col == w_PtCol) return;
+    rec_.assign(u"pn");
+    AppendIntTxt(rec_, col);
+    SendMem(rec_);
+    w_PtCol = col;
+    w_FlgPCol = false;
+}
+
+void TJGdata::S_SCol(int32_t col) {
+    if (col < 0 || col > 0xFFFFFF) col = 0;
+    // The record is a colour record too: it must follow any "lc" of another colour.
+    if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
+    rec_.assign(u"lc10 ");
+    AppendIntTxt(rec_, col);
+    SendMem(rec_);
+    w_SlCol = col;
+    w_FlgSCol = false;
+    w_Col = 10;
+    w_FlgCol = false;
+}
+
+void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
+    if (r < 0 || r > 255) r = 0;
+    if (g < 0 || g > 255) g = 0;
+    if (b < 0 || b > 255) b = 0;
+    const int32_t col = r + g * 256 + b * 65536;
+    if (!w_FlgSCol && col == w_SlCol) return;
+    rec_.assign(u"lc10 ");
+    AppendIntTxt(rec_, col);
+    SendMem(rec_);
+    w_SlCol = col;
+    w_FlgSCol = false;
+}
+
+void TJGdata::S_Attr(int32_t att) {
+    S_Attr((att & 1) != 0, (att & 2) != 0, (att & 4) != 0, (att & 8) != 0, (att & 16) != 0);
+}
+
+void TJGdata::S_Attr(bool at1, bool at2, bool at3, bool at4, bool at5) {
+    if (at1) SendMem(u"z1");
+    if (at2) SendMem(u"z2");
+    if (at3) SendMem(u"z3");
+    if (at4 && !at5) SendMem(u"z4");
+    if (at5) SendMem(u"z5");
+}
+
+void TJGdata::S_Attr(int32_t at1, int32_t at2, int32_t at3, int32_t at4, int32_t at5) {
+    S_Attr(at1 != 0, at2 != 0, at3 != 0, at4 != 0, at5 != 0);
+}
