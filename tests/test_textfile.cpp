@@ -1,0 +1,319 @@
+// The text-file layer: encodings, line ends, NUL, writing through a temporary file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "MyFunc.h"
+#include "TextFile.h"
+
+namespace fs = std::filesystem;
+using textfile::Encoding;
+
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string Show(const Lines& lines) {
+    std::string s;
+    for (const auto& l : lines) s += "[" + ToUtf8(l) + "]";
+    return s;
+}
+
+class TextFileTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() /
+               (std::string("q907_textfile_") + info->test_suite_name() + "_" + info->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        textfile::testing::FailWritesAfter(-1);
+        fs::remove_all(dir_);
+    }
+
+    // Names of everything in the folder: shows stray temporary files.
+    std::set<std::string> Listing() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        return names;
+    }
+
+    Lines LoadBytes(std::string_view bytes, Encoding* enc = nullptr) {
+        const fs::path p = dir_ / "in.txt";
+        WriteAll(p, bytes);
+        const auto loaded = textfile::Load(p);
+        EXPECT_TRUE(loaded.has_value());
+        if (!loaded) return {};
+        if (enc != nullptr) *enc = loaded->encoding;
+        return loaded->lines;
+    }
+
+    fs::path dir_;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Reading
+
+// The four fixtures hold the same lines with CR LF, LF and CR line ends mixed; the CP932 one
+// uses characters whose mapping differs from plain Shift_JIS (～ － ∥ ￢ ①).
+TEST_F(TextFileTest, FixturesOfEachEncodingGiveTheSameLines) {
+    const Lines expected = {u"hd",
+                            u"ch 0 0 1 0 \"日本語テキスト①",
+                            u"ｱｲｳｴｵ",
+                            u"～－∥￢",
+                            u"cn$<ＭＳ ゴシック>",
+                            u"",
+                            u"last"};
+    const struct {
+        const char* file;
+        Encoding enc;
+        const char* name;
+    } cases[] = {
+        {"textfile_utf8_bom.txt", Encoding::Utf8, "utf-8"},
+        {"textfile_utf16le.txt", Encoding::Utf16LE, "utf-16le"},
+        {"textfile_utf16be.txt", Encoding::Utf16BE, "utf-16be"},
+        {"textfile_cp932.txt", Encoding::Cp932, "cp932"},
+    };
+    for (const auto& c : cases) {
+        const auto loaded = textfile::Load(fs::path(Q907_TEST_DATA) / c.file);
+        ASSERT_TRUE(loaded.has_value()) << c.file;
+        EXPECT_EQ(loaded->encoding, c.enc) << c.file;
+        EXPECT_STREQ(textfile::EncodingName(loaded->encoding), c.name);
+        EXPECT_EQ(Show(loaded->lines), Show(expected)) << c.file;
+    }
+}
+
+TEST_F(TextFileTest, LineEnds) {
+    const struct {
+        std::string bytes;
+        Lines lines;
+    } cases[] = {
+        {"a\r\nb", {u"a", u"b"}},
+        {"a\rb", {u"a", u"b"}},
+        {"a\nb", {u"a", u"b"}},
+        {"a\r\nb\nc\rd", {u"a", u"b", u"c", u"d"}},
+        {"a\r\n", {u"a"}},  // a final break adds no empty line
+        {"a\r", {u"a"}},
+        {"a\n", {u"a"}},
+        {"a\r\n\r\n", {u"a", u""}},
+        {"a\n\rb", {u"a", u"", u"b"}},  // LF CR is two breaks
+        {"a\r\r\nb", {u"a", u"", u"b"}},
+        {"\r\n", {u""}},
+        {"\n\n", {u"", u""}},
+        {"", {}},
+        {"no break", {u"no break"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Show(LoadBytes(c.bytes)), Show(c.lines)) << "cp932 " << c.bytes;
+        EXPECT_EQ(Show(LoadBytes("\xEF\xBB\xBF" + c.bytes)), Show(c.lines)) << "utf-8 " << c.bytes;
+    }
+}
+
+TEST_F(TextFileTest, NulEndsTheText) {
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        Encoding enc;
+    } cases[] = {
+        {"a\r\nb\0c\r\nd"s, Encoding::Cp932},
+        {"\xEF\xBB\xBF" "a\r\nb\0c\r\nd"s, Encoding::Utf8},
+        {"\xFF\xFE" "a\0\r\0\n\0b\0\0\0c\0\r\0\n\0d\0"s, Encoding::Utf16LE},
+        {"\xFE\xFF" "\0a\0\r\0\n\0b\0\0\0c\0\r\0\n\0d"s, Encoding::Utf16BE},
+    };
+    for (const auto& c : cases) {
+        Encoding enc{};
+        EXPECT_EQ(Show(LoadBytes(c.bytes, &enc)), Show(Lines{u"a", u"b"}));
+        EXPECT_EQ(enc, c.enc);
+    }
+    // A zero byte inside a UTF-16 unit is no NUL.
+    EXPECT_EQ(Show(LoadBytes("\xFF\xFE" "A\0\0\x30"s)), Show(Lines{u"A\u3000"}));
+}
+
+TEST_F(TextFileTest, EmptyFilesAndByteOrderMarksAlone) {
+    const struct {
+        std::string bytes;
+        Encoding enc;
+    } cases[] = {
+        {"", Encoding::Cp932},
+        {"\xEF\xBB\xBF", Encoding::Utf8},
+        {"\xFF\xFE", Encoding::Utf16LE},
+        {"\xFE\xFF", Encoding::Utf16BE},
+    };
+    for (const auto& c : cases) {
+        Encoding enc{};
+        EXPECT_TRUE(LoadBytes(c.bytes, &enc).empty());
+        EXPECT_EQ(enc, c.enc);
+    }
+}
+
+TEST_F(TextFileTest, MissingOrUnreadableFilesGiveNothing) {
+    EXPECT_FALSE(textfile::Load(dir_ / "missing.txt").has_value());
+    EXPECT_FALSE(textfile::Load(dir_).has_value());  // a folder
+    std::string bytes = "left over";
+    EXPECT_FALSE(textfile::ReadBytes(dir_ / "missing.txt", bytes));
+    EXPECT_TRUE(bytes.empty());
+}
+
+TEST_F(TextFileTest, InvalidBytesBecomeReplacementCharacters) {
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;
+        std::u16string text;
+    } cases[] = {
+        {"\xEF\xBB\xBF" "a\xFF" "b", u"a\uFFFDb"},
+        {"\xEF\xBB\xBF" "\xE6\x97", u"\uFFFD"},                    // cut short
+        {"\xFF\xFE" "A\0B"s, u"A\uFFFD"},                         // odd byte count
+        {"\xFE\xFF" "\xD8\x3D\xDE\x00"s, u"\U0001F600"},            // a pair stays a pair
+        {"a\x82", u"a\uFFFD"},                                      // lead byte at the end
+        {"\x80\xA0\xFD" "b", u"\uFFFD\uFFFD\uFFFD" "b"},            // bytes CP932 does not use
+    };
+    for (const auto& c : cases) {
+        Encoding enc{};
+        EXPECT_EQ(ToUtf8(textfile::Decode(c.bytes, enc)), ToUtf8(c.text));
+    }
+    // A lead byte just before a break does not swallow it.
+    EXPECT_EQ(Show(LoadBytes("a\x82\r\nb")), Show(Lines{u"a\uFFFD", u"b"}));
+}
+
+// Second bytes of CP932 characters include ASCII values such as "\" and "|".
+TEST_F(TextFileTest, Cp932TrailBytesInTheAsciiRange) {
+    Encoding enc{};
+    EXPECT_EQ(ToUtf8(textfile::Decode("\x83\x5C" "a\x95\x5C\x81\x7C" "\\", enc)), "ソa表－\\");
+    EXPECT_EQ(enc, Encoding::Cp932);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Encoding
+
+TEST(Encode, Utf8WithOneMarkAndCrLfAfterEveryLine) {
+    const std::u16string lines[] = {u"a", u"日本", u"", u"\U0001F600"};
+    EXPECT_EQ(textfile::EncodeLines(lines, 4, true),
+              "\xEF\xBB\xBF" "a\r\n" "\xE6\x97\xA5\xE6\x9C\xAC\r\n" "\r\n" "\xF0\x9F\x98\x80\r\n");
+    EXPECT_EQ(textfile::EncodeLines(lines, 0, true), "\xEF\xBB\xBF");
+    EXPECT_EQ(textfile::EncodeLines(lines, 0, false), "");
+}
+
+TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
+    const std::u16string lines[] = {u"a", u"日本～①ｱ"};
+    EXPECT_EQ(textfile::EncodeLines(lines, 2, false),
+              "a\r\n" "\x93\xFA\x96\x7B\x81\x60\x87\x40\xB1\r\n");
+
+    const struct {
+        std::u16string line;
+        std::string bytes;
+    } unmappable[] = {
+        {u"€x", "?x\r\n"},
+        {u"\U0001F600", "?\r\n"},  // one character, one mark
+        {u"a\xD800" u"b", "a?b\r\n"},
+        {u"한글", "??\r\n"},
+    };
+    for (const auto& c : unmappable) {
+        std::string out;
+        textfile::AppendEncodedLine(out, c.line, false);
+        EXPECT_EQ(out, c.bytes) << ToUtf8(c.line);
+    }
+}
+
+TEST(Encode, AppendKeepsWhatIsThere) {
+    std::string out = "hd\r\n";
+    textfile::AppendEncodedLine(out, u"ch \"図", true);
+    textfile::AppendEncodedLine(out, u"ch \"図", false);
+    textfile::AppendEncodedLine(out, u"lone \xDC00", true);
+    EXPECT_EQ(out, "hd\r\nch \"\xE5\x9B\xB3\r\nch \"\x90\x7D\r\nlone \xEF\xBF\xBD\r\n");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Round trips
+
+TEST_F(TextFileTest, SaveAndLoadRoundTrip) {
+    const Lines common = {u"hd", u"ch 0 0 1 0 \"図面～①－ｱｲｳ", u"", u"cn$<ＭＳ ゴシック>", u"hq"};
+    for (const bool utf8 : {false, true}) {
+        const fs::path p = dir_ / (utf8 ? "u.txt" : "s.txt");
+        ASSERT_TRUE(textfile::Save(p, common.data(), common.size(), utf8));
+        const auto loaded = textfile::Load(p);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_EQ(loaded->encoding, utf8 ? Encoding::Utf8 : Encoding::Cp932);
+        EXPECT_EQ(Show(loaded->lines), Show(common));
+        EXPECT_EQ(ReadAll(p), textfile::EncodeLines(common.data(), common.size(), utf8));
+    }
+}
+
+// Larger than the read chunk, with Japanese text spread through ASCII lines.
+TEST_F(TextFileTest, LargeFileRoundTrip) {
+    Lines lines;
+    for (int k = 0; k < 30000; ++k) {
+        std::u16string l = u"sl " + IntToTxt(k) + u" 0 " + DblToTxt(k * 0.5) + u" 1";
+        if (k % 7 == 0) l += u" \"寸法ｱ表" + IntToTxt(k);
+        lines.push_back(std::move(l));
+    }
+    for (const bool utf8 : {false, true}) {
+        const fs::path p = dir_ / "big.txt";
+        ASSERT_TRUE(textfile::Save(p, lines.data(), lines.size(), utf8));
+        ASSERT_GT(fs::file_size(p), 65536u * 4);
+        const auto loaded = textfile::Load(p);
+        ASSERT_TRUE(loaded.has_value());
+        EXPECT_TRUE(loaded->lines == lines) << (utf8 ? "utf-8" : "cp932");
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Writing through a temporary file
+
+TEST_F(TextFileTest, WriteReplacingCreatesAndReplaces) {
+    const fs::path p = dir_ / "JWC_TEMP.TXT";
+    ASSERT_TRUE(textfile::WriteReplacing(p, "first, and longer\r\n"));
+    EXPECT_EQ(ReadAll(p), "first, and longer\r\n");
+    ASSERT_TRUE(textfile::WriteReplacing(p, "hq\r\n"));
+    EXPECT_EQ(ReadAll(p), "hq\r\n");
+    ASSERT_TRUE(textfile::WriteReplacing(p, ""));
+    EXPECT_EQ(ReadAll(p), "");
+    EXPECT_EQ(Listing(), std::set<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST_F(TextFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile) {
+    const fs::path p = dir_ / "JWC_TEMP.TXT";
+    WriteAll(p, "old contents\r\n");
+    const std::string bytes(100000, 'x');
+    for (const std::ptrdiff_t after : {std::ptrdiff_t{0}, std::ptrdiff_t{5}, std::ptrdiff_t{99999}}) {
+        textfile::testing::FailWritesAfter(after);
+        EXPECT_FALSE(textfile::WriteReplacing(p, bytes)) << after;
+        const std::u16string lines[] = {u"hd"};
+        EXPECT_FALSE(textfile::Save(p, lines, 1, true)) << after;
+        EXPECT_EQ(ReadAll(p), "old contents\r\n") << after;
+        EXPECT_EQ(Listing(), std::set<std::string>{"JWC_TEMP.TXT"}) << after;
+    }
+    textfile::testing::FailWritesAfter(-1);
+    EXPECT_TRUE(textfile::WriteReplacing(p, bytes));
+    EXPECT_EQ(ReadAll(p), bytes);
+}
+
+TEST_F(TextFileTest, UnwritablePlacesFail) {
+    WriteAll(dir_ / "plain", "a file, not a folder");
+    EXPECT_FALSE(textfile::WriteReplacing(dir_ / "plain" / "x.txt", "data"));
+    EXPECT_FALSE(textfile::WriteReplacing(dir_ / "no" / "such" / "x.txt", "data"));
+
+    // A folder in the target's place cannot be replaced by a file.
+    fs::create_directory(dir_ / "target");
+    WriteAll(dir_ / "target" / "inside", "kept");
+    EXPECT_FALSE(textfile::WriteReplacing(dir_ / "target", "data"));
+    EXPECT_EQ(ReadAll(dir_ / "target" / "inside"), "kept");
+    EXPECT_EQ(Listing(), (std::set<std::string>{"plain", "target"}));
+}
+
+}  // namespace
