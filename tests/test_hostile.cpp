@@ -1,0 +1,279 @@
+// Hostile input: whatever bytes a damaged file or a careless host hands the reader, it reads
+// them without a crash, and what is written from the store reads back and settles (the third
+// emission equals the fourth). Large inputs stay large so that anything worse than linear shows
+// as a test that never ends.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <memory>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "../fuzz/ReaderChecks.h"
+#include "JwwGaibu.h"
+
+namespace {
+
+using namespace std::string_literals;
+using fuzzcheck::EmitFourTimes;
+using fuzzcheck::FixedPointFault;
+using fuzzcheck::kNoOverrides;
+
+std::unique_ptr<TJGdata> Read(std::string_view bytes) {
+    auto d = std::make_unique<TJGdata>();
+    d->OpenTempBytes(bytes);
+    return d;
+}
+
+std::string Repeat(std::string_view s, std::size_t times) {
+    std::string out;
+    out.reserve(s.size() * times);
+    for (std::size_t k = 0; k < times; ++k) out += s;
+    return out;
+}
+
+// UTF-16 bytes with the byte-order mark of their order.
+std::string Utf16(std::u16string_view s, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : s) {
+        const char hi = static_cast<char>(c >> 8);
+        const char lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+// Well-formed UTF-8: no stray continuation bytes, overlong forms, surrogates or values past
+// U+10FFFF.
+bool IsWellFormedUtf8(std::string_view s) {
+    std::size_t i = 0;
+    while (i < s.size()) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        std::size_t len = 0;
+        uint32_t cp = 0;
+        if (b < 0x80) {
+            ++i;
+            continue;
+        } else if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1Fu;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0Fu;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07u;
+        } else {
+            return false;
+        }
+        if (i + len > s.size()) return false;
+        for (std::size_t k = 1; k < len; ++k) {
+            const auto c = static_cast<unsigned char>(s[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3Fu);
+        }
+        const uint32_t least = len == 2 ? 0x80 : len == 3 ? 0x800 : 0x10000;
+        if (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += len;
+    }
+    return true;
+}
+
+struct HostileCase {
+    const char* name;
+    std::function<std::string()> bytes;
+    // What the store read from the input holds, and what the store read back from its first
+    // emission holds. Either may be empty.
+    std::function<void(const TJGdata&)> read;
+    std::function<void(const TJGdata&)> readBack;
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+
+constexpr std::size_t kTenMB = 10u << 20;
+
+std::string RandomBytes(std::size_t n, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::string out(n, '\0');
+    for (char& c : out) c = static_cast<char>(rng() & 0xFF);
+    return out;
+}
+
+// A text record holding a 10 MB string: the string survives reading and writing whole.
+constexpr std::size_t kLongChars = kTenMB / 2;  // two CP932 bytes each
+void HoldsTheLongText(const TJGdata& d) {
+    ASSERT_EQ(d.EntTextN, 1);
+    EXPECT_EQ(d.EntText[0].st.size(), kLongChars);
+    EXPECT_EQ(d.EntText[0].st.front(), u'あ');
+    EXPECT_EQ(d.EntText[0].st.back(), u'あ');
+}
+
+std::string NumberedTokens(std::string_view keyword, int count) {
+    std::string s(keyword);
+    for (int k = 1; k <= count; ++k) s += " " + std::to_string(k);
+    return s + "\r\n";
+}
+
+const std::vector<HostileCase>& HostileCases() {
+    static const std::vector<HostileCase> cases = {
+        {"BinaryGarbage", [] { return RandomBytes(1u << 20, 907); }, {}, {}},
+        {"BinaryGarbageAfterUtf8Mark",
+         [] { return "\xEF\xBB\xBF" + RandomBytes(1u << 20, 908); }, {}, {}},
+        {"Utf8MarkThenInvalidUtf8",
+         [] {
+             // Stray continuation, overlong slash, encoded surrogate, past U+10FFFF, a lead byte
+             // cut off by the line end.
+             return std::string("\xEF\xBB\xBF"
+                                "ci 1 2 3\r\n"
+                                "ch 0 0 1 1 \"a\x80" "b\xC0\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80"
+                                "e\xE3\x81\r\n"
+                                "\xFF\xFE lc5\r\n"
+                                "ci 4 5 6\r\n");
+         },
+         [](const TJGdata& d) {
+             EXPECT_TRUE(d.MojiCode);
+             EXPECT_EQ(d.EntCircN, 2);
+             ASSERT_EQ(d.EntTextN, 1);
+             const std::u16string& st = d.EntText[0].st;
+             EXPECT_NE(st.find(u'\uFFFD'), std::u16string::npos);
+             for (const char16_t letter : std::u16string_view(u"abcde")) {
+                 EXPECT_NE(st.find(letter), std::u16string::npos) << static_cast<char>(letter);
+             }
+         },
+         [](const TJGdata& d) {
+             EXPECT_TRUE(d.MojiCode);
+             EXPECT_EQ(d.EntCircN, 2);
+             EXPECT_EQ(d.EntTextN, 1);
+         }},
+        {"Utf16LittleEndianOddByteCount",
+         [] { return Utf16(u"ci 1 2 3\r\nci 4 5 6\r\n", false) + "7"; },
+         [](const TJGdata& d) {
+             EXPECT_FALSE(d.MojiCode);
+             ASSERT_EQ(d.EntCircN, 2);
+             EXPECT_EQ(d.EntCirc[1].cr, 6);
+         },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 2); }},
+        {"Utf16BigEndianOddByteCountMidLine",
+         [] { return Utf16(u"ci 1 2 3\r\nci 4 5 6", true) + "\0"s; },
+         [](const TJGdata& d) {
+             ASSERT_EQ(d.EntCircN, 2);
+             EXPECT_EQ(d.EntCirc[0].cr, 3);
+         },
+         {}},
+        {"Utf16LoneSurrogates",
+         [] {
+             return Utf16(u"ch 0 0 1 1 \"a\xD800" u"b\xDC00" u"c\xD83D\xDE00" u"d\xDBFF\r\n"
+                          u"\xDC00\xD800 ci 9 9 9\r\n"
+                          u"ci 1 2 3\xD800\r\n"
+                          u"ci 1 2 3\r\n",
+                          false);
+         },
+         [](const TJGdata& d) {
+             ASSERT_EQ(d.EntTextN, 1);
+             EXPECT_EQ(d.EntText[0].st.substr(0, 2), u"a\xD800");
+             EXPECT_EQ(d.EntCircN, 2);
+         },
+         // The circle whose radius ends in a lone surrogate has radius 0, which is not written.
+         [](const TJGdata& d) {
+             EXPECT_EQ(d.EntTextN, 1);
+             EXPECT_EQ(d.EntCircN, 1);
+         }},
+        {"TenMegabyteTextRecord",
+         [] { return "ch 0 0 1 1 \"" + Repeat("\x82\xA0", kLongChars) + "\r\nci 1 2 3\r\n"; },
+         HoldsTheLongText, HoldsTheLongText},
+        {"TenMegabyteSingleToken", [] { return Repeat("x", kTenMB); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+        {"HundredThousandTokensOfColours",
+         [] { return NumberedTokens("hrgb", 100000); },
+         [](const TJGdata& d) {
+             EXPECT_EQ(d.RGB.front(), 1);
+             EXPECT_EQ(d.RGB.back(), 356);
+         },
+         {}},
+        {"HundredThousandTokensOfAnArc",
+         [] { return NumberedTokens("ci", 100000); },
+         [](const TJGdata& d) {
+             ASSERT_EQ(d.EntArcN, 1);
+             EXPECT_EQ(d.EntArc[0].cx, 1);
+             EXPECT_EQ(d.EntArc[0].ka, 7);
+         },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntArcN, 1); }},
+        {"NulEarly", [] { return "ci 1\0 2 3\r\nci 4 5 6\r\n"s; },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+        {"NulLate",
+         [] { return Repeat("ci 1 2 3\r\n", 1000) + "\0ci 4 5 6\r\n"s; },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1000); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1000); }},
+        {"NulLateInUtf16",
+         [] { return Utf16(u"ci 1 2 3\r\n" + std::u16string(1, u'\0') + u"ci 4 5 6\r\n", false); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1); }, {}},
+        {"OnlyLineBreaks", [] { return Repeat("\r\n\r\r\n\n\n\r", 1u << 18); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+    };
+    return cases;
+}
+
+class HostileInput : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileInput, ReadsAndWritesBackToAFixedPoint) {
+    const HostileCase& c = GetParam();
+    const std::string input = c.bytes();
+    const auto first = Read(input);
+    if (c.read) c.read(*first);
+
+    // The polyline emitter too, where the input is small enough to keep the test quick.
+    for (const bool polylines : {false, true}) {
+        if (polylines && input.size() > (1u << 20)) continue;
+        SCOPED_TRACE(polylines ? "S_EntAllp" : "S_EntAll");
+        const auto e = EmitFourTimes(input, polylines, kNoOverrides);
+        EXPECT_EQ(FixedPointFault(e), "");
+        if (first->MojiCode) {
+            ASSERT_EQ(e[0].substr(0, 3), "\xEF\xBB\xBF");
+            EXPECT_TRUE(IsWellFormedUtf8(e[0]));
+        }
+        if (c.readBack && !polylines) c.readBack(*Read(e[0]));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bytes, HostileInput, ::testing::ValuesIn(HostileCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Every record keyword, glued values included, followed by 0 to 9 numbers: at most one entity
+// per line, and the emission settles for each line alone and for all of them in one file.
+TEST(HostileKeywords, EveryKeywordWithOneToTenTokens) {
+    static constexpr const char* kKeywords[] = {
+        "file=x", "hq",    "hd",    "h#",    "hk",  "hs",    "hzs",   "hcw",   "hch",    "hcd",
+        "hcc",    "bz",    "hn",    "hrgb",  "hp5", "hp5ln", "hp7-",  "hhp5",  "hhp5ci", "lgnA",
+        "lynB",   "lg1",   "lgF",   "ly2",   "lyA", "lc3",   "lc10",  "lt4",   "lw5",    "cn$f",
+        "cn\"$f", "cn0",   "cn3",   "cn11",  "cc4", "cc9",   "z1",    "z2",    "z3",     "z4",
+        "z5",     "pn5",   "pl",    "#",     "msg", "ci",    "ch",    "cv",    "cs",     "cr",
+        "co",     "cp",    "ct",    "ck",    "cz",  "c2",    "pt",    "BL",    "sl",     "sc",
+        "se",     "so",    "sg",    "12.5",  "zz"};
+    std::string all;
+    for (const char* keyword : kKeywords) {
+        for (int tokens = 1; tokens <= 10; ++tokens) {
+            std::string line = keyword;
+            // Distinct reals keep most geometry from being degenerate; as integers they read as 0.
+            for (int k = 1; k < tokens; ++k) line += " " + std::to_string(k) + ".5";
+            line += "\r\n";
+            all += line;
+            SCOPED_TRACE(line);
+            EXPECT_LE(Read(line)->EntN, 1);
+            EXPECT_EQ(FixedPointFault(EmitFourTimes(line, false, kNoOverrides)), "");
+        }
+    }
+    const auto d = Read(all);
+    EXPECT_GT(d->EntN, 0);
+    for (const bool polylines : {false, true}) {
+        EXPECT_EQ(FixedPointFault(EmitFourTimes(all, polylines, kNoOverrides)), "") << polylines;
+    }
+}
+
+}  // namespace
