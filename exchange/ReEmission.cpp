@@ -141,14 +141,16 @@ void TJGdata::S_EntMark(int32_t no, const Overrides& ov) {
     S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
 }
 
-// Layer group, layer and flags from the dimension's own attributes; colour, line type and width
-// from its line; style, "cc" and font from its text.
+// Layer group and layer from the dimension's own attributes; colour, line type and width from
+// its line; style, "cc" and font from its text. Flags written before "msg" reach the reader's
+// line part, those written after the line its own record: both are the dimension's flags, and
+// writing only one of them would lose the others on the next round.
 void TJGdata::S_EntDim(int32_t no, const Overrides& ov) {
     const TJwwEntDim& e = At(EntDim, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.lin.att, ov);
     TextSteps(*this, e.txt, ov);
-    S_Attr(e.att.Attr);
+    S_Attr(e.att.Attr | e.lin.att.Attr);
     S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
           e.txt.st);
 }
