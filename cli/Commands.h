@@ -5,3 +5,4 @@
 #include <CLI/CLI.hpp>
 
 void AddEmitCommand(CLI::App& app, int& status);
+void AddDumpCommand(CLI::App& app, int& status);

@@ -1,0 +1,284 @@
+// The store as JSON. Texts are converted from UTF-16 to UTF-8; unpaired surrogates become
+// U+FFFD, so the result always serialises.
+#include "StoreJson.h"
+
+#include <cmath>
+
+#include "MyFunc.h"
+
+namespace {
+
+using OJson = nlohmann::ordered_json;
+
+OJson Text(const std::u16string& s) {
+    return ToUtf8(s);
+}
+
+OJson Att(const TJwwEntAttr& a) {
+    return OJson{{"IPNo", a.IPNo}, {"LGrp", a.LGrp}, {"Lay", a.Lay},  {"Col", a.Col},
+                 {"Ltp", a.Ltp},   {"Wid", a.Wid},   {"Attr", a.Attr}};
+}
+
+void LineFields(OJson& j, const TJwwEntLine& l) {
+    j["CrvNo"] = l.CrvNo;
+    j["x1"] = RealToJson(l.x1);
+    j["y1"] = RealToJson(l.y1);
+    j["x2"] = RealToJson(l.x2);
+    j["y2"] = RealToJson(l.y2);
+}
+
+void TextFields(OJson& j, const TJwwEntText& t) {
+    j["kind"] = t.no;
+    j["cc"] = t.cc;
+    j["cn"] = t.cn;
+    j["mw"] = RealToJson(t.mw);
+    j["mh"] = RealToJson(t.mh);
+    j["md"] = RealToJson(t.md);
+    j["x1"] = RealToJson(t.x1);
+    j["y1"] = RealToJson(t.y1);
+    j["x2"] = RealToJson(t.x2);
+    j["y2"] = RealToJson(t.y2);
+    j["fo"] = Text(t.fo);
+    j["st"] = Text(t.st);
+}
+
+// A record with its attributes first, as a nested object (the parts of a dimension).
+OJson LineObject(const TJwwEntLine& l) {
+    OJson j{{"att", Att(l.att)}};
+    LineFields(j, l);
+    return j;
+}
+
+OJson TextObject(const TJwwEntText& t) {
+    OJson j{{"att", Att(t.att)}};
+    TextFields(j, t);
+    return j;
+}
+
+void Reals(OJson& j, std::initializer_list<std::pair<const char*, double>> fields) {
+    for (const auto& [key, v] : fields) j[key] = RealToJson(v);
+}
+
+template <class T>
+const T& At(const std::vector<T>& arr, int32_t no) {
+    return arr.at(static_cast<std::size_t>(no));
+}
+
+}  // namespace
+
+OJson RealToJson(double v) {
+    if (std::isnan(v)) return "NAN";
+    if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
+    return v;
+}
+
+OJson EntityToJson(const TJGdata& d, const TJwwEntNo& e) {
+    OJson j{{"yn", e.yn}, {"no", e.no}};
+    auto att = [&](const TJwwEntAttr& a) { j["att"] = Att(a); };
+    switch (e.yn) {
+        case kEntLine: {
+            const auto& r = At(d.EntLine, e.no);
+            att(r.att);
+            LineFields(j, r);
+            break;
+        }
+        case kEntCirc: {
+            const auto& r = At(d.EntCirc, e.no);
+            att(r.att);
+            Reals(j, {{"cx", r.cx}, {"cy", r.cy}, {"cr", r.cr}});
+            break;
+        }
+        case kEntArc: {
+            const auto& r = At(d.EntArc, e.no);
+            att(r.att);
+            Reals(j, {{"cx", r.cx},
+                      {"cy", r.cy},
+                      {"cr", r.cr},
+                      {"sa", r.sa},
+                      {"ea", r.ea},
+                      {"he", r.he},
+                      {"ka", r.ka}});
+            break;
+        }
+        case kEntText: {
+            const auto& r = At(d.EntText, e.no);
+            att(r.att);
+            TextFields(j, r);
+            break;
+        }
+        case kEntPnt: {
+            const auto& r = At(d.EntPnt, e.no);
+            att(r.att);
+            Reals(j, {{"px", r.px}, {"py", r.py}});
+            break;
+        }
+        case kEntMark: {
+            const auto& r = At(d.EntMark, e.no);
+            att(r.att);
+            Reals(j, {{"px", r.px}, {"py", r.py}, {"bai", r.bai}, {"ang", r.ang}});
+            j["cod"] = r.cod;
+            break;
+        }
+        case kEntDim: {
+            const auto& r = At(d.EntDim, e.no);
+            att(r.att);
+            j["lin"] = LineObject(r.lin);
+            j["txt"] = TextObject(r.txt);
+            break;
+        }
+        case kEntBlk: {
+            const auto& r = At(d.EntBlk, e.no);
+            att(r.att);
+            Reals(j, {{"px", r.px}, {"py", r.py}});
+            j["nam"] = Text(r.nam);
+            break;
+        }
+        case kEntSld2: {
+            const auto& r = At(d.EntSld2, e.no);
+            att(r.att);
+            j["Color"] = r.Color;
+            Reals(j, {{"x1", r.x1}, {"y1", r.y1}, {"x2", r.x2}, {"y2", r.y2}});
+            break;
+        }
+        case kEntSld3: {
+            const auto& r = At(d.EntSld3, e.no);
+            att(r.att);
+            j["Color"] = r.Color;
+            Reals(j, {{"x1", r.x1},
+                      {"y1", r.y1},
+                      {"x2", r.x2},
+                      {"y2", r.y2},
+                      {"x3", r.x3},
+                      {"y3", r.y3}});
+            break;
+        }
+        case kEntSld4: {
+            const auto& r = At(d.EntSld4, e.no);
+            att(r.att);
+            j["Color"] = r.Color;
+            Reals(j, {{"x1", r.x1},
+                      {"y1", r.y1},
+                      {"x2", r.x2},
+                      {"y2", r.y2},
+                      {"x3", r.x3},
+                      {"y3", r.y3},
+                      {"x4", r.x4},
+                      {"y4", r.y4}});
+            break;
+        }
+        case kEntSldC:
+        case kEntSldE: {
+            const auto& r = At(e.yn == kEntSldC ? d.EntSldC : d.EntSldE, e.no);
+            att(r.att);
+            j["Color"] = r.Color;
+            Reals(j, {{"cx", r.cx},
+                      {"cy", r.cy},
+                      {"cr", r.cr},
+                      {"he", r.he},
+                      {"ka", r.ka},
+                      {"sa", r.sa},
+                      {"da", r.da}});
+            j["fl"] = r.fl;
+            break;
+        }
+        case kEntSldO:
+        case kEntSldG: {
+            const auto& r = At(e.yn == kEntSldO ? d.EntSldO : d.EntSldG, e.no);
+            att(r.att);
+            j["Color"] = r.Color;
+            Reals(j, {{"cx", r.cx},
+                      {"cy", r.cy},
+                      {"cr", r.cr},
+                      {"he", r.he},
+                      {"ka", r.ka},
+                      {"sa", r.sa},
+                      {"da", r.da},
+                      {"ri", r.ri}});
+            break;
+        }
+        default:
+            break;
+    }
+    return j;
+}
+
+OJson StoreToJson(const TJGdata& d) {
+    OJson j;
+    j["MojiCode"] = d.MojiCode;
+    j["WidF"] = d.WidF;
+    j["Zusun"] = d.Zusun;
+    j["ZumenFile"] = Text(d.ZumenFile);
+    j["Jikukaku"] = RealToJson(d.Jikukaku);
+    OJson scales = OJson::array();
+    for (double s : d.LGrpScale) scales.push_back(RealToJson(s));
+    j["LGrpScale"] = std::move(scales);
+    j["ZumenXsize"] = RealToJson(d.ZumenXsize);
+    j["ZumenYsize"] = RealToJson(d.ZumenYsize);
+    OJson styles = OJson::array();
+    for (int k = 1; k <= 10; ++k) {
+        const TJwwMojisyu& m = d.Mojisyu[static_cast<std::size_t>(k)];
+        styles.push_back(OJson{{"mw", RealToJson(m.mw)},
+                               {"mh", RealToJson(m.mh)},
+                               {"md", RealToJson(m.md)},
+                               {"mc", m.mc}});
+    }
+    j["Mojisyu"] = std::move(styles);
+    j["RGB"] = d.RGB;
+    j["AreaX1"] = RealToJson(d.AreaX1);
+    j["AreaY1"] = RealToJson(d.AreaY1);
+    j["AreaX2"] = RealToJson(d.AreaX2);
+    j["AreaY2"] = RealToJson(d.AreaY2);
+    j["CurLGrp"] = d.CurLGrp;
+    j["CurLay"] = d.CurLay;
+    j["CurCol"] = d.CurCol;
+    j["CurLtp"] = d.CurLtp;
+    j["CurWid"] = d.CurWid;
+    j["CurMjs"] = d.CurMjs;
+    j["CurMjsW"] = RealToJson(d.CurMjsW);
+    j["CurMjsH"] = RealToJson(d.CurMjsH);
+    j["CurMjsD"] = RealToJson(d.CurMjsD);
+    j["CurMjsC"] = d.CurMjsC;
+    j["CurFont"] = Text(d.CurFont);
+    j["IPointN"] = d.IPointN;
+    OJson points = OJson::array();
+    for (std::size_t n = 0; n < d.IPoints.size(); ++n) {
+        const TJwwIndPoint& p = d.IPoints[n];
+        if (!p.flg) continue;
+        points.push_back(OJson{{"no", static_cast<int32_t>(n)},
+                               {"x", RealToJson(p.x)},
+                               {"y", RealToJson(p.y)},
+                               {"sta", p.sta}});
+    }
+    j["IPoints"] = std::move(points);
+    j["LGrpStat"] = d.LGrpStat;
+    OJson names = OJson::array();
+    for (const auto& s : d.LGrpName) names.push_back(Text(s));
+    j["LGrpName"] = std::move(names);
+    j["LayStat"] = d.LayStat;
+    names = OJson::array();
+    for (const auto& s : d.LayName) names.push_back(Text(s));
+    j["LayName"] = std::move(names);
+    j["EntSunLine"] = LineObject(d.EntSunLine);
+    j["EntN"] = d.EntN;
+    j["EntLineN"] = d.EntLineN;
+    j["EntCircN"] = d.EntCircN;
+    j["EntArcN"] = d.EntArcN;
+    j["EntTextN"] = d.EntTextN;
+    j["EntPntN"] = d.EntPntN;
+    j["EntMarkN"] = d.EntMarkN;
+    j["EntDimN"] = d.EntDimN;
+    j["EntBlkN"] = d.EntBlkN;
+    j["EntSld2N"] = d.EntSld2N;
+    j["EntSld3N"] = d.EntSld3N;
+    j["EntSld4N"] = d.EntSld4N;
+    j["EntSldCN"] = d.EntSldCN;
+    j["EntSldEN"] = d.EntSldEN;
+    j["EntSldON"] = d.EntSldON;
+    j["EntSldGN"] = d.EntSldGN;
+    OJson ents = OJson::array();
+    for (int32_t k = 0; k < d.EntN; ++k) {
+        ents.push_back(EntityToJson(d, d.EntNo[static_cast<std::size_t>(k)]));
+    }
+    j["entities"] = std::move(ents);
+    return j;
+}

@@ -1,0 +1,263 @@
+// q907-cli dump end to end: exchange files in, one JSON object out; bad input gets exit 2.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+// The JSON view belongs to the program, not to a library: the test compiles it in.
+#include "../cli/StoreJson.cpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Result {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string Slurp(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class CliDump : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("q907_cli_dump_" + std::to_string(getpid()) + "_" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(dir_);
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+
+    // Runs q907-cli with the arguments (already quoted for the shell).
+    Result Run(const std::string& args) {
+        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
+        const std::string cmd = std::string("'") + Q907_BIN_DIR + "/q907-cli' " + args + " >'" +
+                                out.string() + "' 2>'" + err.string() + "' </dev/null";
+        const int rc = std::system(cmd.c_str());
+        Result r;
+        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+        r.out = Slurp(out);
+        r.err = Slurp(err);
+        return r;
+    }
+
+    json Dump(const fs::path& file) {
+        const Result r = Run("dump '" + file.string() + "'");
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "");
+        return json::parse(r.out);
+    }
+
+    fs::path Write(const std::string& name, const std::string& bytes) {
+        const fs::path p = dir_ / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        return p;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(CliDump, SampleDrawingFieldByField) {
+    const json j = Dump(fs::path(Q907_TEST_DATA) / "reader_sample.txt");
+    EXPECT_EQ(j["encoding"], "utf-8");
+    EXPECT_EQ(j["MojiCode"], true);
+    EXPECT_EQ(j["WidF"], true);
+    EXPECT_EQ(j["Zusun"], true);
+    EXPECT_EQ(j["ZumenFile"], "C:\\図面\\sample 1.jww");
+    ASSERT_EQ(j["LGrpScale"].size(), 16u);
+    EXPECT_EQ(j["LGrpScale"][2], 100.0);
+    EXPECT_EQ(j["ZumenXsize"], 420.0);
+    ASSERT_EQ(j["Mojisyu"].size(), 10u);
+    EXPECT_EQ(j["Mojisyu"][3], (json{{"mw", 2.5}, {"mh", 2.5}, {"md", 0.1}, {"mc", 4}}));
+    ASSERT_EQ(j["RGB"].size(), 356u);
+    EXPECT_EQ(j["RGB"][3], 16711680);
+    EXPECT_EQ(j["RGB"][9], 0);
+    EXPECT_EQ(j["AreaX2"], 900.5);
+    EXPECT_EQ(j["AreaY2"], 650.25);
+    EXPECT_EQ(j["CurLGrp"], 1);
+    EXPECT_EQ(j["CurLtp"], 31);
+    EXPECT_EQ(j["CurWid"], 50);
+    EXPECT_EQ(j["CurFont"], "ＭＳ 明朝");
+    EXPECT_EQ(j["IPointN"], 2);
+    EXPECT_EQ(j["IPoints"], (json::parse(R"([{"no":1,"x":1.5,"y":2.5,"sta":0},
+                                              {"no":3,"x":10.0,"y":20.0,"sta":2}])")));
+    EXPECT_EQ(j["LGrpStat"][1], 2);
+    EXPECT_EQ(j["LGrpName"][1], "構造 図");
+    ASSERT_EQ(j["LayName"].size(), 256u);
+    EXPECT_EQ(j["LayName"][1 * 16 + 2], "壁 外部");
+    EXPECT_EQ(j["LayStat"][1 * 16 + 2], 3);
+    EXPECT_EQ(j["EntSunLine"]["y1"], -10.0);
+
+    EXPECT_EQ(j["EntN"], 13);
+    EXPECT_EQ(j["EntLineN"], 3);
+    EXPECT_EQ(j["EntDimN"], 1);
+    EXPECT_EQ(j["EntSld2N"], 1);
+    EXPECT_EQ(j["EntSld4N"], 1);
+    const json& e = j["entities"];
+    ASSERT_EQ(e.size(), 13u);
+    std::string order;
+    for (std::size_t k = 0; k < e.size(); ++k) order += (k ? " " : "") + e[k]["yn"].dump();
+    EXPECT_EQ(order, "1 1 1 2 3 4 7 5 6 11 9 12 8");
+
+    EXPECT_EQ(e[0], json::parse(R"({"yn":1,"no":0,
+        "att":{"IPNo":0,"LGrp":1,"Lay":2,"Col":3,"Ltp":31,"Wid":50,"Attr":1},
+        "CrvNo":0,"x1":0.0,"y1":0.0,"x2":100.0,"y2":0.0})"));
+    EXPECT_EQ(e[2]["CrvNo"], 1);
+    EXPECT_EQ(e[4]["ea"], 90.0);
+    const json& text = e[5];
+    EXPECT_EQ(text["kind"], 0);
+    EXPECT_EQ(text["cn"], 3);
+    EXPECT_EQ(text["att"]["Col"], 7);
+    EXPECT_EQ(text["mw"], 2.0);
+    EXPECT_EQ(text["fo"], "ＭＳ 明朝");
+    EXPECT_EQ(text["st"], "平面図 1/100");
+    const json& dim = e[6];
+    EXPECT_EQ(dim["lin"]["y1"], -10.0);
+    EXPECT_EQ(dim["lin"]["att"]["Ltp"], 31);
+    EXPECT_EQ(dim["txt"]["kind"], 2);
+    EXPECT_EQ(dim["txt"]["st"], "100");
+    EXPECT_EQ(e[7]["att"]["Col"], 4);
+    EXPECT_EQ(e[8]["cod"], 3);
+    EXPECT_EQ(e[9]["Color"], 255);
+    EXPECT_EQ(e[10]["x2"], 5.0);
+    EXPECT_EQ(e[11]["fl"], 5);
+    EXPECT_EQ(e[12]["nam"], "部品 A");
+}
+
+TEST_F(CliDump, ReportsEveryEncoding) {
+    const json cp = Dump(fs::path(Q907_TEST_DATA) / "reader_cp932.txt");
+    EXPECT_EQ(cp["encoding"], "cp932");
+    EXPECT_EQ(cp["MojiCode"], false);
+    EXPECT_EQ(cp["CurFont"], "ＭＳ ゴシック");
+    EXPECT_EQ(cp["entities"][0]["st"], "表示テスト");
+
+    const std::u16string text = u"lt7\r\nch 0 0 1 0 \"文字\r\n";
+    for (const bool be : {false, true}) {
+        std::string bytes = be ? "\xFE\xFF" : "\xFF\xFE";
+        for (char16_t c : text) {
+            const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
+            bytes += be ? std::string{hi, lo} : std::string{lo, hi};
+        }
+        const json j = Dump(Write(be ? "be.txt" : "le.txt", bytes));
+        EXPECT_EQ(j["encoding"], be ? "utf-16be" : "utf-16le");
+        EXPECT_EQ(j["MojiCode"], false);
+        EXPECT_EQ(j["entities"][0]["st"], "文字");
+        EXPECT_EQ(j["entities"][0]["att"]["Ltp"], 7);
+    }
+}
+
+TEST_F(CliDump, HostileInputReadsWithoutACrash) {
+    std::string bytes = "\xEF\xBB\xBF";
+    // Bytes of every value, invalid UTF-8 among them, split over short lines.
+    for (int k = 0; k < 256; ++k) {
+        bytes += static_cast<char>(k);
+        if (k % 16 == 15) bytes += "\n";
+    }
+    bytes.erase(bytes.find('\0', 3), 1);  // a NUL would end the text here
+    bytes += "\r\nhrgb";
+    for (int k = 1; k <= 1000; ++k) bytes += " " + std::to_string(k);
+    bytes += "\r\n";
+    bytes += std::string(1 << 20, 'x') + " 1 2 3\r\n";             // a very long first token
+    bytes += "ch 0 0 1 0 \"" + std::string(300000, 'y') + "\r\n";  // a very long text
+    std::string many = "lgn";
+    for (int k = 0; k < 1000; ++k) many += " n" + std::to_string(k);
+    bytes += many + "\r\n";
+    bytes += "\xED\xA0\x80 \xF4\x90\x80\x80 1 2\r\n";  // encoded surrogate, beyond U+10FFFF
+    bytes += "ci 1e400 -1e400 1e-400\r\n";
+    bytes += "sl 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17\r\n";
+    bytes += std::string("1 2 3 4\r\n\0ci 0 0 1\r\n", 20);
+
+    const json j = Dump(Write("hostile.bin", bytes));
+    EXPECT_EQ(j["RGB"][0], 1);
+    EXPECT_EQ(j["RGB"][355], 356);
+    const std::string name = j["LGrpName"][0];
+    EXPECT_EQ(name.rfind(" n398"), name.size() - 5) << "400 tokens kept: lgn and 399 names";
+    EXPECT_EQ(j["entities"].back()["yn"], 1) << "the text ends at the NUL";
+    bool longText = false;
+    for (const json& e : j["entities"]) {
+        if (e["yn"] == 4) longText = e["st"].get<std::string>().size() == 300000;
+        if (e["yn"] == 2) {
+            EXPECT_EQ(e["cx"], 0.0);
+            EXPECT_EQ(e["cy"], 0.0);
+        }
+    }
+    EXPECT_TRUE(longText);
+}
+
+TEST_F(CliDump, BadInvocationsExitWithStatus2) {
+    const Result missing = Run("dump '" + (dir_ / "no such.txt").string() + "'");
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.out, "");
+    EXPECT_NE(missing.err.find("no such.txt"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
+
+    const Result folder = Run("dump '" + dir_.string() + "'");
+    EXPECT_EQ(folder.status, 2);
+    EXPECT_NE(folder.err.find("directory"), std::string::npos) << folder.err;
+
+    const fs::path ok = Write("ok.txt", "1 2 3 4\r\n");
+    const Result unknown = Run("dump --bogus '" + ok.string() + "'");
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_EQ(unknown.out, "");
+    EXPECT_NE(unknown.err.find("--bogus"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("Usage"), std::string::npos) << unknown.err;
+
+    EXPECT_EQ(Run("dump").status, 2);
+}
+
+TEST_F(CliDump, HelpForProgramAndSubcommand) {
+    const Result top = Run("--help");
+    EXPECT_EQ(top.status, 0);
+    EXPECT_NE(top.out.find("dump"), std::string::npos);
+    const Result sub = Run("dump --help");
+    EXPECT_EQ(sub.status, 0);
+    EXPECT_NE(sub.out.find("FILE"), std::string::npos);
+    EXPECT_NE(sub.out.find("--indent"), std::string::npos);
+}
+
+TEST_F(CliDump, IndentKeepsTheSameObject) {
+    const fs::path p = fs::path(Q907_TEST_DATA) / "reader_sample.txt";
+    const Result flat = Run("dump '" + p.string() + "'");
+    const Result indented = Run("dump --indent 2 '" + p.string() + "'");
+    ASSERT_EQ(indented.status, 0);
+    EXPECT_EQ(std::count(flat.out.begin(), flat.out.end(), '\n'), 1);
+    EXPECT_GT(std::count(indented.out.begin(), indented.out.end(), '\n'), 100);
+    EXPECT_EQ(json::parse(flat.out), json::parse(indented.out));
+}
+
+TEST(StoreJson, NonFiniteRealsBecomeStringsAndTextsStayValid) {
+    TJGdata d;
+    d.Jikukaku = std::numeric_limits<double>::infinity();
+    d.AreaX1 = -std::numeric_limits<double>::infinity();
+    d.AreaY1 = std::numeric_limits<double>::quiet_NaN();
+    d.AreaX2 = 0.1;
+    d.ZumenFile = std::u16string(u"a") + char16_t(0xD800) + u"b";
+    const json j = json::parse(StoreToJson(d).dump());
+    EXPECT_EQ(j["Jikukaku"], "INF");
+    EXPECT_EQ(j["AreaX1"], "-INF");
+    EXPECT_EQ(j["AreaY1"], "NAN");
+    EXPECT_EQ(j["AreaX2"].get<double>(), 0.1);
+    EXPECT_EQ(j["ZumenFile"],
+              "a\xEF\xBF\xBD"
+              "b");
+    EXPECT_NE(StoreToJson(d).dump().find("\"AreaX2\":0.1,"), std::string::npos);
+}
+
+}  // namespace
