@@ -56,7 +56,8 @@ BENCHMARK_CAPTURE(BM_OpenTempFile, utf8, "utf8")->Unit(benchmark::kMillisecond);
 void BM_Tokenize(benchmark::State& state) {
     JwwTokenizer tk;
     const std::u16string line = u"12133.0425818978 180 10688.6680154474 -4530.19849258635";
-    const std::u16string text = u"ch -12859.1312664971 -6699.3120054156 -12831.13 -6699.31 \"Room 101";
+    const std::u16string text =
+        u"ch -12859.1312664971 -6699.3120054156 -12831.13 -6699.31 \"Room 101";
     for (auto _ : state) {
         benchmark::DoNotOptimize(tk.Split(line));
         benchmark::DoNotOptimize(tk.Split(text));

@@ -11,10 +11,14 @@ namespace {
 
 using sv = std::u16string_view;
 
-inline bool Begins(sv s, sv prefix) { return s.substr(0, prefix.size()) == prefix; }
+inline bool Begins(sv s, sv prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
 
 // The part of a keyword token after its first n units (empty when the token is shorter).
-inline sv After(sv s, std::size_t n) { return n < s.size() ? s.substr(n) : sv(); }
+inline sv After(sv s, std::size_t n) {
+    return n < s.size() ? s.substr(n) : sv();
+}
 
 // The single character after a two-letter keyword as a hexadecimal digit; anything else is 0.
 int32_t HexDigitAt(sv s, std::size_t pos) {

@@ -5,7 +5,9 @@
 namespace {
 
 // Units that end a run while blanks still separate tokens.
-inline bool IsOpenStop(char16_t c) { return c < 0x20 || c == u' ' || c == u'"' || c == u'='; }
+inline bool IsOpenStop(char16_t c) {
+    return c < 0x20 || c == u' ' || c == u'"' || c == u'=';
+}
 
 }  // namespace
 

@@ -173,7 +173,9 @@ TEST(Reader, LayerRecords) {
 
 TEST(Reader, AttributeRecordsAndCurrentAttributes) {
     RunRows({
-        {"only lg1 and lt5", {"lg1", "lt5"}, [](TJGdata& d) {
+        {"only lg1 and lt5",
+         {"lg1", "lt5"},
+         [](TJGdata& d) {
              EXPECT_EQ(d.CurLGrp, 1);
              EXPECT_EQ(d.CurLtp, 5);
              EXPECT_EQ(d.EntN, 0);
@@ -341,9 +343,9 @@ TEST(Reader, EntityRecords) {
              EXPECT_EQ(a.ka, 7);
          }},
         {"every text kind, string after the quote kept whole",
-         {"ch 0 0 1 0 \"a", "cv 0 0 1 0 \"b", "cs 0 0 1 0 \"c", "cr 0 0 1 0 \"d",
-          "co 0 0 1 0 \"e", "cp 0 0 1 0 \"f", "ct 0 0 1 0 \"g", "ck 0 0 1 0 \"h",
-          "cz 0 0 1 0 \"i", "c2 1.5 -2 3 4 \"  図面 タイトル ", "cx 0 0 1 0 \"no"},
+         {"ch 0 0 1 0 \"a", "cv 0 0 1 0 \"b", "cs 0 0 1 0 \"c", "cr 0 0 1 0 \"d", "co 0 0 1 0 \"e",
+          "cp 0 0 1 0 \"f", "ct 0 0 1 0 \"g", "ck 0 0 1 0 \"h", "cz 0 0 1 0 \"i",
+          "c2 1.5 -2 3 4 \"  図面 タイトル ", "cx 0 0 1 0 \"no"},
          [](TJGdata& d) {
              ASSERT_EQ(d.EntTextN, 10);
              for (int k = 0; k < 10; ++k) EXPECT_EQ(d.EntText[k].no, k);
@@ -379,8 +381,8 @@ TEST(Reader, EntityRecords) {
              EXPECT_EQ(d.EntBlk[0].px, 10);
          }},
         {"circular and ring solids take the solid colour",
-         {"lc10 4210752", "sc 1 2 3 4 5 6 7 5", "se 1 2 3 4 5 6 7 100",
-          "so 1 2 3 4 5 6 7 0.5", "sg 1 2 3 4 5 6 7 1.25 9", "sc 1 2 3 4 5 6 7"},
+         {"lc10 4210752", "sc 1 2 3 4 5 6 7 5", "se 1 2 3 4 5 6 7 100", "so 1 2 3 4 5 6 7 0.5",
+          "sg 1 2 3 4 5 6 7 1.25 9", "sc 1 2 3 4 5 6 7"},
          [](TJGdata& d) {
              EXPECT_EQ(Order(d), "12:0 13:0 14:0 15:0");
              EXPECT_EQ(d.EntSldC[0].Color, 4210752);
@@ -451,15 +453,17 @@ TEST(Reader, PolylinesAndDimensions) {
     RunRows({
         {"pl numbers its segments until #",
          {"pl", "0 0 1 0", "1 0 1 1", "1 1 0 1", "#", "0 0 2 2", "pl", "5 5 6 6"},
-         [&](TJGdata& d) { EXPECT_EQ(crv(d), (std::vector<int>{1, 1, 1, 0, 2})); }},
-        {"attribute records end a polyline",
-         {"pl", "0 0 1 1", "lc3", "1 1 2 2", "pl", "0 0 1 1", "lt2", "1 1 2 2", "pl", "0 0 1 1",
-          "lw5", "1 1 2 2", "pl", "0 0 1 1", "cn2", "1 1 2 2", "pl", "0 0 1 1", "cn$f",
-          "1 1 2 2", "pl", "0 0 1 1", "cc1", "1 1 2 2", "pl", "0 0 1 1", "pn2", "1 1 2 2", "pl",
-          "0 0 1 1", "lg1", "1 1 2 2", "pl", "0 0 1 1", "ly1", "1 1 2 2"},
          [&](TJGdata& d) {
-             EXPECT_EQ(crv(d), (std::vector<int>{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0,
-                                                 9, 0}));
+             EXPECT_EQ(crv(d), (std::vector<int>{1, 1, 1, 0, 2}));
+         }},
+        {"attribute records end a polyline",
+         {"pl",  "0 0 1 1", "lc3", "1 1 2 2", "pl",  "0 0 1 1", "lt2", "1 1 2 2", "pl",   "0 0 1 1",
+          "lw5", "1 1 2 2", "pl",  "0 0 1 1", "cn2", "1 1 2 2", "pl",  "0 0 1 1", "cn$f", "1 1 2 2",
+          "pl",  "0 0 1 1", "cc1", "1 1 2 2", "pl",  "0 0 1 1", "pn2", "1 1 2 2", "pl",   "0 0 1 1",
+          "lg1", "1 1 2 2", "pl",  "0 0 1 1", "ly1", "1 1 2 2"},
+         [&](TJGdata& d) {
+             EXPECT_EQ(crv(d),
+                       (std::vector<int>{1, 0, 2, 0, 3, 0, 4, 0, 5, 0, 6, 0, 7, 0, 8, 0, 9, 0}));
          }},
         {"z flags, indexed points and unknown lines keep a polyline open",
          {"pl", "0 0 1 1", "z1", "hhp3", "foo bar", "1 1 2 2", "hp4 1 1", "2 2 3 3"},
@@ -470,7 +474,9 @@ TEST(Reader, PolylinesAndDimensions) {
          }},
         {"any other entity ends a polyline",
          {"pl", "0 0 1 1", "ci 0 0 1", "1 1 2 2"},
-         [&](TJGdata& d) { EXPECT_EQ(crv(d), (std::vector<int>{1, 0})); }},
+         [&](TJGdata& d) {
+             EXPECT_EQ(crv(d), (std::vector<int>{1, 0}));
+         }},
         {"dimension: line and cs text become one entity",
          {"lc3", "lt2", "msg", "0 0 10 0", "lc5", "cs 2 1 8 1 \"10", "0 0 1 1"},
          [](TJGdata& d) {
@@ -570,12 +576,18 @@ TEST(Reader, SolidsReduceCoincidingCorners) {
         {"four, P3 = P1", "sl 0 0 1 0 0 0 0 1", 10, {0, 0, 1, 0, 0, 1}},
         {"four, P3 = P2", "sl 0 0 1 0 1 0 0 1", 10, {0, 0, 1, 0, 0, 1}},
         {"four, P2 = P1", "sl 0 0 0 0 1 1 0 1", 10, {0, 0, 1, 1, 0, 1}},
-        {"four, P1 and P2 1e-13 apart in x", "sl 1 0 1.0000000000001 0 2 2 0 3", 10,
+        {"four, P1 and P2 1e-13 apart in x",
+         "sl 1 0 1.0000000000001 0 2 2 0 3",
+         10,
          {1, 0, 2, 2, 0, 3}},
-        {"four, P1 and P2 5e-13 apart in x", "sl 1 0 1.0000000000005 0 2 2 0 3", 10,
+        {"four, P1 and P2 5e-13 apart in x",
+         "sl 1 0 1.0000000000005 0 2 2 0 3",
+         10,
          {1, 0, 2, 2, 0, 3}},
         {"four, P1 and P2 1e-12 apart in y", "sl 0 0 0 1e-12 2 2 0 3", 10, {0, 0, 2, 2, 0, 3}},
-        {"four, P1 and P2 1e-11 apart stay distinct", "sl 0 0 0 1e-11 2 2 0 3", 11,
+        {"four, P1 and P2 1e-11 apart stay distinct",
+         "sl 0 0 0 1e-11 2 2 0 3",
+         11,
          {0, 0, 0, 1e-11, 2, 2, 0, 3}},
         {"four, extra numbers ignored", "sl 0 0 1 0 1 1 0 1 9 9", 11, {0, 0, 1, 0, 1, 1, 0, 1}},
     };
@@ -647,7 +659,11 @@ TEST(Reader, EveryLineEndForm) {
         {"CR", "1 2 3 4\r5 6 7 8\r", 2},
         {"mixed, last line unterminated", "1 2 3 4\r\n5 6 7 8\r9 9 9 9\n1 1 1 1", 4},
         {"LF CR is two breaks", "1 2 3 4\n\r5 6 7 8", 2},
-        {"NUL ends the text", std::string("1 2 3 4\r\n\0" "5 6 7 8\r\n", 19), 1},
+        {"NUL ends the text",
+         std::string("1 2 3 4\r\n\0"
+                     "5 6 7 8\r\n",
+                     19),
+         1},
     };
     for (const auto& c : cases) {
         auto d = Read(c.bytes);
@@ -657,7 +673,7 @@ TEST(Reader, EveryLineEndForm) {
 }
 
 class ReaderFile : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = std::filesystem::temp_directory_path() /
                ("q907_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -712,7 +728,8 @@ TEST_F(ReaderFile, NameWithJapaneseCharacters) {
 
 TEST(Reader, ArraysGrowInBlocksWhileReadingManyEntities) {
     std::string bytes;
-    for (int k = 0; k < 2500; ++k) bytes += (k % 2 ? "ci 0 0 " : "0 0 1 ") + std::to_string(k) + "\r\n";
+    for (int k = 0; k < 2500; ++k)
+        bytes += (k % 2 ? "ci 0 0 " : "0 0 1 ") + std::to_string(k) + "\r\n";
     auto d = Read(bytes);
     EXPECT_EQ(d->EntN, 2500);
     EXPECT_EQ(d->EntLineN, 1250);
