@@ -1,0 +1,160 @@
+// Write faults: a place that cannot take the file, and a write that breaks off part way. The
+// exchange file is then deleted, so that the host never reads half a drawing; a settings file
+// keeps its previous content; no temporary file stays behind. Tests run as root, where
+// permissions stop nothing, so the faults come from the layout of the folder and from the
+// text-file layer's fault switch.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Settings.h"
+#include "TextFile.h"
+#include "WidthJob.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr char kDrawing[] =
+    "lt2\r\nlw10\r\n0 0 100 100\r\nci 50 50 25\r\nch 0 0 1 1 \"見出し\r\n";
+
+class WriteFaults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = fs::temp_directory_path() /
+               ("q907-write-faults-" + std::to_string(::getpid()) + "-" +
+                ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    void TearDown() override {
+        textfile::testing::FailWritesAfter(-1);
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+
+    std::set<std::string> Listing() const {
+        std::set<std::string> names;
+        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
+        return names;
+    }
+    static std::u16string U16(const fs::path& p) { return FromUtf8(p.string()); }
+    static std::string ReadAll(const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    static void WriteAll(const fs::path& p, const std::string& bytes) {
+        std::ofstream(p, std::ios::binary) << bytes;
+    }
+
+    fs::path dir_;
+};
+
+// A settings file written by the tool, to be kept through failed writes.
+linewidth::Settings SomeSettings() {
+    linewidth::Settings s;
+    s.Fmx = 120;
+    s.JWWchk[linewidth::kKindLines] = true;
+    s.JWWwid[2] = 35;
+    s.SetFName = u"/home/user/設定.set";
+    return s;
+}
+
+TEST_F(WriteFaults, SettingsFileCannotGoWhereAFileOrAFolderStands) {
+    WriteAll(dir_ / "plain", "a file, not a folder");
+    fs::create_directory(dir_ / "q907.dat");
+    WriteAll(dir_ / "q907.dat" / "inside", "kept");
+    const std::set<std::string> before = Listing();
+
+    linewidth::Settings s = SomeSettings();
+    EXPECT_FALSE(linewidth::SaveDatFile(s, U16(dir_ / "plain" / "q907.dat")));
+    EXPECT_FALSE(linewidth::SaveDatFile(s, U16(dir_ / "q907.dat")));
+
+    EXPECT_EQ(Listing(), before);
+    EXPECT_EQ(ReadAll(dir_ / "plain"), "a file, not a folder");
+    EXPECT_EQ(ReadAll(dir_ / "q907.dat" / "inside"), "kept");
+}
+
+// A write that breaks off after no byte, after one, half way, and after the last byte (a failing
+// close): each writer reports the failure, the exchange file is gone, the settings file is the
+// old one, and the folder holds nothing else.
+TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
+    const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+    const fs::path settings = dir_ / "q907.dat";
+    linewidth::Settings s = SomeSettings();
+    ASSERT_TRUE(linewidth::SaveDatFile(s, U16(settings)));
+    const std::string oldSettings = ReadAll(settings);
+    s.Fmx = 999;
+    s.JWWwid[2] = 70;
+
+    TJGdata jg;
+    jg.OpenTempBytes(kDrawing);
+    jg.S_Init();
+    jg.SendMem(u"hd");
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    const std::string drawing = jg.TempFileBytes();
+
+    for (const std::size_t total : {drawing.size(), oldSettings.size()}) {
+        for (const std::size_t after : {std::size_t{0}, std::size_t{1}, total / 2, total}) {
+            SCOPED_TRACE("fault after " + std::to_string(after) + " of " + std::to_string(total));
+            WriteAll(exchange, "the host's drawing\r\n");
+            textfile::testing::FailWritesAfter(static_cast<std::ptrdiff_t>(after));
+            EXPECT_FALSE(jg.SaveTempFile(U16(exchange)));
+            EXPECT_FALSE(linewidth::SaveDatFile(s, U16(settings)));
+            textfile::testing::FailWritesAfter(-1);
+
+            EXPECT_FALSE(fs::exists(exchange));
+            EXPECT_EQ(ReadAll(settings), oldSettings);
+            EXPECT_EQ(Listing(), std::set<std::string>{"q907.dat"});
+        }
+    }
+
+    // Once writes work again, both files are written whole.
+    EXPECT_TRUE(jg.SaveTempFile(U16(exchange)));
+    EXPECT_EQ(ReadAll(exchange), drawing);
+    EXPECT_TRUE(linewidth::SaveDatFile(s, U16(settings)));
+    linewidth::Settings back;
+    linewidth::OpenDatFile(back, U16(settings));
+    EXPECT_EQ(back.Fmx, 999);
+    EXPECT_EQ(back.JWWwid[2], 70);
+}
+
+// The tool's close after OK: the drawing rewritten in place, then the settings saved, with the
+// disk failing under both. The host finds no exchange file rather than a broken one, and the
+// next run still finds the settings of the last good save.
+TEST_F(WriteFaults, ToolCloseWhileTheDiskFails) {
+    const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+    const fs::path settings = dir_ / "q907.dat";
+    WriteAll(exchange, kDrawing);
+    linewidth::Settings s = SomeSettings();
+    ASSERT_TRUE(linewidth::SaveDatFile(s, U16(settings)));
+    const std::string oldSettings = ReadAll(settings);
+
+    TJGdata jg;
+    jg.OpenTempFile(U16(exchange));
+    jg.S_Init();
+    ASSERT_EQ(jg.EntN, 3);
+    textfile::testing::FailWritesAfter(20);
+    EXPECT_FALSE(linewidth::WriteWithWidths(jg, s, U16(exchange)));
+    s.Fmx = 640;
+    EXPECT_FALSE(linewidth::SaveDatFile(s, U16(settings)));
+    textfile::testing::FailWritesAfter(-1);
+
+    EXPECT_EQ(Listing(), std::set<std::string>{"q907.dat"});
+    EXPECT_EQ(ReadAll(settings), oldSettings);
+    linewidth::Settings next;
+    linewidth::OpenDatFile(next, U16(settings));
+    EXPECT_EQ(next.Fmx, 120);
+    EXPECT_EQ(next.JWWwid[2], 35);
+}
+
+}  // namespace
