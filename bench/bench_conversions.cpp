@@ -22,10 +22,18 @@ const std::vector<double>& Coordinates() {
         for (int k = 0; k < 4096; ++k) {
             const double base = mm(rng) / 100.0;
             switch (k % 4) {
-                case 0: v.push_back(static_cast<double>(mm(rng) / 10)); break;
-                case 1: v.push_back(base); break;
-                case 2: v.push_back(base / 3.0); break;
-                default: v.push_back(base * 1e-4); break;
+                case 0:
+                    v.push_back(static_cast<double>(mm(rng) / 10));
+                    break;
+                case 1:
+                    v.push_back(base);
+                    break;
+                case 2:
+                    v.push_back(base / 3.0);
+                    break;
+                default:
+                    v.push_back(base * 1e-4);
+                    break;
             }
         }
         return v;
@@ -49,7 +57,8 @@ std::vector<std::u16string> IntegerTexts() {
     std::mt19937 rng(25);
     std::uniform_int_distribution<int> small(-1000, 30000);
     std::vector<std::u16string> texts;
-    for (int k = 0; k < 4096; ++k) texts.push_back(IntToTxt(k % 8 == 0 ? static_cast<int32_t>(rng()) : small(rng)));
+    for (int k = 0; k < 4096; ++k)
+        texts.push_back(IntToTxt(k % 8 == 0 ? static_cast<int32_t>(rng()) : small(rng)));
     return texts;
 }
 
@@ -101,7 +110,8 @@ BENCHMARK(BM_TxtToInt);
 void BM_TxtToInt_strtol(benchmark::State& state) {
     const auto texts = Narrow(IntegerTexts());
     std::size_t k = 0;
-    for (auto _ : state) benchmark::DoNotOptimize(std::strtol(texts[k++ & 4095].c_str(), nullptr, 10));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(std::strtol(texts[k++ & 4095].c_str(), nullptr, 10));
 }
 BENCHMARK(BM_TxtToInt_strtol);
 

@@ -8,7 +8,7 @@
 #include "JwwGaibu.h"
 
 class TJGdataTestPeer {
-public:
+  public:
     // Flags of the attribute writers / "not captured yet" flags of the reader.
     static bool& FlgLGrp(TJGdata& g) { return g.w_FlgLGrp; }
     static bool& FlgLay(TJGdata& g) { return g.w_FlgLay; }

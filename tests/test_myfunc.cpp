@@ -21,7 +21,9 @@ namespace fs = std::filesystem;
 namespace {
 
 // Readable failure messages for UTF-16 texts.
-std::string Show(std::u16string_view s) { return ToUtf8(s); }
+std::string Show(std::u16string_view s) {
+    return ToUtf8(s);
+}
 
 // ---------------------------------------------------------------------------------------------
 // DblToTxt
@@ -151,11 +153,12 @@ TEST(DblToTxt, ShortDecimalsSurviveWritingAndReading) {
     std::mt19937_64 rng(31);
     int failures = 0;
     for (int k = 0; k < 200'000; ++k) {
-        const int64_t mant = static_cast<int64_t>(rng() % 1'000'000'000'000'000ULL) *
-                             ((rng() & 1) ? 1 : -1);
+        const int64_t mant =
+            static_cast<int64_t>(rng() % 1'000'000'000'000'000ULL) * ((rng() & 1) ? 1 : -1);
         const int exp = static_cast<int>(rng() % 40) - 25;
         char text[48];
-        const int len = std::snprintf(text, sizeof text, "%llde%d", static_cast<long long>(mant), exp);
+        const int len =
+            std::snprintf(text, sizeof text, "%llde%d", static_cast<long long>(mant), exp);
         double v = 0;
         std::from_chars(text, text + len, v);
         const std::u16string written = DblToTxt(v);
@@ -202,20 +205,15 @@ TEST(TxtToDbl, ReadsWholeTextNumbers) {
 }
 
 TEST(TxtToDbl, AnythingElseGivesZero) {
-    const char16_t* cases[] = {
-        u"",    u".",       u" ",     u"+",      u"-",     u"3 ",    u"1e",     u"1e+",
-        u"1E-", u"e5",      u"1,5",   u"1.2.3",  u"--1",   u"+-1",   u"1 e3",   u"\t1",
-        u"INF", u"-INF",    u"NAN",   u"0x10",   u"１",    u"1.5x",  u"1e3.5",  u"\u00A01",
-        // Outside the range of a double, above and below.
-        u"1e400", u"-1e309", u"1e-400", u"2e-324",
-        // The text of the largest double rounds up past it.
-        u"1.79769313486232E308",
-    };
-    for (const char16_t* c : cases) {
-        const double v = TxtToDbl(c);
-        EXPECT_EQ(v, 0.0) << Show(c);
-        EXPECT_FALSE(std::isinf(v)) << Show(c);
-    }
+    const char16_t* malformed[] = {u"",    u".",    u" ",    u"+",    u"-",     u"3 ",
+                                   u"1e",  u"1e+",  u"1E-",  u"e5",   u"1,5",   u"1.2.3",
+                                   u"--1", u"+-1",  u"1 e3", u"\t1",  u"INF",   u"-INF",
+                                   u"NAN", u"0x10", u"１",   u"1.5x", u"1e3.5", u"\u00A01"};
+    // The last is the text of the largest double, which rounds up past it.
+    const char16_t* outOfRange[] = {u"1e400", u"-1e309", u"1e-400", u"2e-324",
+                                    u"1.79769313486232E308"};
+    for (const char16_t* c : malformed) EXPECT_EQ(TxtToDbl(c), 0.0) << Show(c);
+    for (const char16_t* c : outOfRange) EXPECT_EQ(TxtToDbl(c), 0.0) << Show(c);
 }
 
 TEST(TxtToDbl, LongTextsAreRead) {
@@ -269,10 +267,10 @@ TEST(TxtToInt, ReadsDecimalAndHexadecimal) {
 
 TEST(TxtToInt, AnythingElseGivesZero) {
     const char16_t* cases[] = {
-        u"",          u"12 ",        u"１２",   u"1.5",  u"-",      u"+",     u" ",
-        u"\t12",      u"2147483648", u"-2147483649", u"99999999999", u"$",   u"0x",    u"x",
-        u"$123456789", u"$1G",       u"0x1 ",   u"1e3",  u"--1",    u"+-1",   u"1,000",
-        u"$-1",       u"0xx1",
+        u"",    u"12 ",  u"１２",       u"1.5",         u"-",           u"+",
+        u" ",   u"\t12", u"2147483648", u"-2147483649", u"99999999999", u"$",
+        u"0x",  u"x",    u"$123456789", u"$1G",         u"0x1 ",        u"1e3",
+        u"--1", u"+-1",  u"1,000",      u"$-1",         u"0xx1",
     };
     for (const char16_t* c : cases) {
         EXPECT_EQ(TxtToInt(c), 0) << Show(c);
@@ -283,8 +281,12 @@ TEST(IntToTxt, PlainDecimal) {
     const struct {
         int32_t v;
         const char* text;
-    } cases[] = {{0, "0"}, {7, "7"}, {-1, "-1"}, {1000000, "1000000"},
-                 {INT32_MAX, "2147483647"}, {INT32_MIN, "-2147483648"}};
+    } cases[] = {{0, "0"},
+                 {7, "7"},
+                 {-1, "-1"},
+                 {1000000, "1000000"},
+                 {INT32_MAX, "2147483647"},
+                 {INT32_MIN, "-2147483648"}};
     for (const auto& c : cases) {
         EXPECT_EQ(Show(IntToTxt(c.v)), c.text);
         EXPECT_EQ(TxtToInt(IntToTxt(c.v)), c.v);
@@ -298,10 +300,10 @@ TEST(IntToTxt, PlainDecimal) {
 // Flags and upper-casing
 
 TEST(TxtToFlg, AcceptsTheTenTextsInAnyCase) {
-    const char16_t* yes[] = {u"T",  u"TR", u"TRU", u"TRUE", u"1",  u"１", u"○",  u"ON",
-                             u"真", u"正", u"true", u"tRu",  u"Tru", u"on", u"t",  u"oN"};
+    const char16_t* yes[] = {u"T",  u"TR", u"TRU",  u"TRUE", u"1",   u"１", u"○", u"ON",
+                             u"真", u"正", u"true", u"tRu",  u"Tru", u"on", u"t", u"oN"};
     for (const char16_t* s : yes) EXPECT_TRUE(TxtToFlg(s)) << Show(s);
-    const char16_t* no[] = {u"0",   u"FALSE", u"YES", u"",      u" 1", u"1 ", u"TRUEX",
+    const char16_t* no[] = {u"0",   u"FALSE", u"YES", u"",         u" 1", u"1 ", u"TRUEX",
                             u"OFF", u"●",     u"01",  u"ＴＲＵＥ", u"N",  u"2"};
     for (const char16_t* s : no) EXPECT_FALSE(TxtToFlg(s)) << Show(s);
     EXPECT_EQ(FlgToTxt(true), u"1");
@@ -314,9 +316,9 @@ TEST(TxtUpper, UpperCasesEveryCasedScript) {
         const char16_t* out;
     } cases[] = {
         {u"abc.set", u"ABC.SET"},
-        {u"ａｂｃ", u"ＡＢＣ"},        // full-width Latin
+        {u"ａｂｃ", u"ＡＢＣ"},  // full-width Latin
         {u"αβγ", u"ΑΒΓ"},
-        {u"straße", u"STRASSE"},     // linguistic casing may lengthen the text
+        {u"straße", u"STRASSE"},  // linguistic casing may lengthen the text
         {u"日本語ｱ 1", u"日本語ｱ 1"},
         {u"\U00010428", u"\U00010400"},  // outside the Basic Multilingual Plane
         {u"", u""},
@@ -344,9 +346,9 @@ TEST(Slicing, Pos) {
         const char16_t* s;
         int32_t pos;
     } cases[] = {
-        {u"ab", u"xxab", 2}, {u"ab", u"xx", -1},   {u"", u"xx", -1},   {u"x", u"", -1},
-        {u"", u"", -1},      {u"x", u"xx", 0},     {u"xxx", u"xx", -1}, {u"語", u"日本語", 2},
-        {u"=", u"file=a=b", 4},
+        {u"ab", u"xxab", 2}, {u"ab", u"xx", -1},    {u"", u"xx", -1},
+        {u"x", u"", -1},     {u"", u"", -1},        {u"x", u"xx", 0},
+        {u"xxx", u"xx", -1}, {u"語", u"日本語", 2}, {u"=", u"file=a=b", 4},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(TxtPos(c.sub, c.s), c.pos) << Show(c.sub) << " in " << Show(c.s);
@@ -357,16 +359,24 @@ TEST(Slicing, FromAndMid) {
     const struct {
         int32_t pos;
         const char16_t* rest;
-    } from[] = {{2, u"cdef"}, {0, u"abcdef"}, {5, u"f"}, {6, u""}, {7, u""},
+    } from[] = {{2, u"cdef"},    {0, u"abcdef"},         {5, u"f"},       {6, u""}, {7, u""},
                 {-1, u"abcdef"}, {INT32_MIN, u"abcdef"}, {INT32_MAX, u""}};
     for (const auto& c : from) EXPECT_EQ(Show(TxtFrom(u"abcdef", c.pos)), Show(c.rest)) << c.pos;
 
     const struct {
         int32_t pos, count;
         const char16_t* mid;
-    } mid[] = {{1, 3, u"bcd"},  {4, 10, u"ef"}, {-2, 3, u"abc"}, {2, -1, u""},
-               {0, 0, u""},     {6, 1, u""},    {9, 2, u""},     {0, INT32_MAX, u"abcdef"},
-               {INT32_MIN, 2, u"ab"}, {3, INT32_MIN, u""}, {INT32_MAX, INT32_MAX, u""}};
+    } mid[] = {{1, 3, u"bcd"},
+               {4, 10, u"ef"},
+               {-2, 3, u"abc"},
+               {2, -1, u""},
+               {0, 0, u""},
+               {6, 1, u""},
+               {9, 2, u""},
+               {0, INT32_MAX, u"abcdef"},
+               {INT32_MIN, 2, u"ab"},
+               {3, INT32_MIN, u""},
+               {INT32_MAX, INT32_MAX, u""}};
     for (const auto& c : mid) {
         EXPECT_EQ(Show(TxtMid(u"abcdef", c.pos, c.count)), Show(c.mid)) << c.pos << "," << c.count;
     }
@@ -375,7 +385,10 @@ TEST(Slicing, FromAndMid) {
 TEST(Slicing, NoSpaceDropsBlanksAndControls) {
     EXPECT_EQ(TxtNoSpace(u" \u3000\t\r\n \u3000"), u"");
     EXPECT_EQ(TxtNoSpace(u"1 ２\u30003"), u"1２3");
-    EXPECT_EQ(TxtNoSpace(std::u16string(u"a\0b\x1F" u"c\x7F", 6)), u"abc\x7F");
+    EXPECT_EQ(TxtNoSpace(std::u16string(u"a\0b\x1F"
+                                        u"c\x7F",
+                                        6)),
+              u"abc\x7F");
     EXPECT_EQ(TxtNoSpace(u"\u00A0x\U0001F600"), u"\u00A0x\U0001F600");
 }
 
@@ -383,11 +396,11 @@ TEST(Slicing, NoSpaceDropsBlanksAndControls) {
 // Character tests of the tokeniser
 
 TEST(CharTests, Hankaku) {
-    const char16_t* yes[] = {u"A", u" ", u"~", u"ｱ", u"\uFF61", u"\uFF9F", u"0",
-                             u"AB"};  // whole texts compare by code units
+    const char16_t* yes[] = {u"A",      u" ", u"~", u"ｱ", u"\uFF61",
+                             u"\uFF9F", u"0", u"AB"};  // whole texts compare by code units
     for (const char16_t* s : yes) EXPECT_TRUE(IsHankaku(s)) << Show(s);
-    const char16_t* no[] = {u"あ", u"Ａ", u"\t", u"", u"\x7F", u"\x1F", u"\uFF60", u"\uFFA0",
-                            u"~A", u"\U0001F600"};
+    const char16_t* no[] = {u"あ",   u"Ａ",     u"\t",     u"",   u"\x7F",
+                            u"\x1F", u"\uFF60", u"\uFFA0", u"~A", u"\U0001F600"};
     for (const char16_t* s : no) EXPECT_FALSE(IsHankaku(s)) << Show(s);
 }
 
@@ -412,9 +425,9 @@ TEST(Numbers, MakeRGBDoesNotMask) {
     const struct {
         int32_t r, g, b, v;
     } cases[] = {
-        {255, 0, 0, 255},       {0, 255, 0, 65280},      {0, 0, 255, 16711680},
-        {1, 2, 3, 197121},      {255, 255, 255, 16777215}, {256, 0, 0, 256},
-        {0, 256, 0, 65536},     {-1, 0, 0, -1},          {0, 0, 32768, INT32_MIN},
+        {255, 0, 0, 255},          {0, 255, 0, 65280}, {0, 0, 255, 16711680}, {1, 2, 3, 197121},
+        {255, 255, 255, 16777215}, {256, 0, 0, 256},   {0, 256, 0, 65536},    {-1, 0, 0, -1},
+        {0, 0, 32768, INT32_MIN},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(MakeRGB(c.r, c.g, c.b), c.v) << c.r << "," << c.g << "," << c.b;
@@ -435,7 +448,7 @@ TEST(Numbers, Dist2PInExtendedPrecision) {
 // Files and hooks
 
 class FileOps : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("q907_myfunc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
@@ -485,7 +498,9 @@ TEST_F(FileOps, FileDelDeletesFilesAndReportsFailure) {
     EXPECT_FALSE(FileDel(u""));
 }
 
-bool AlwaysPressed() { return true; }
+bool AlwaysPressed() {
+    return true;
+}
 
 TEST(EscPressed, UsesTheInstalledProbe) {
     EXPECT_FALSE(EscPressed());
@@ -499,9 +514,14 @@ TEST(Utf8, ConvertsBothWaysAndReplacesIllFormedInput) {
     const std::u16string text = u"JWC_TEMP 図面 \U0001F600";
     EXPECT_EQ(ToUtf8(text), "JWC_TEMP \xE5\x9B\xB3\xE9\x9D\xA2 \xF0\x9F\x98\x80");
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
-    EXPECT_EQ(ToUtf8(u"a\xD800" u"b"), "a\xEF\xBF\xBD" "b");
+    EXPECT_EQ(ToUtf8(u"a\xD800"
+                     u"b"),
+              "a\xEF\xBF\xBD"
+              "b");
     EXPECT_EQ(ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
-    EXPECT_EQ(FromUtf8("a\xFF" "b"), u"a\uFFFDb");
+    EXPECT_EQ(FromUtf8("a\xFF"
+                       "b"),
+              u"a\uFFFDb");
     EXPECT_EQ(FromUtf8("\xE6\x97"), u"\uFFFD");
     EXPECT_EQ(FromUtf8(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
     EXPECT_EQ(ToUtf8(u""), "");

@@ -10,8 +10,12 @@ namespace {
 
 using Peer = TJGdataTestPeer;
 
-TJwwEntLine& AddLine(TJGdata& g) { return Peer::AppendEnt(g, kEntLine, g.EntLine, g.EntLineN); }
-TJwwEntCircle& AddCircle(TJGdata& g) { return Peer::AppendEnt(g, kEntCirc, g.EntCirc, g.EntCircN); }
+TJwwEntLine& AddLine(TJGdata& g) {
+    return Peer::AppendEnt(g, kEntLine, g.EntLine, g.EntLineN);
+}
+TJwwEntCircle& AddCircle(TJGdata& g) {
+    return Peer::AppendEnt(g, kEntCirc, g.EntCirc, g.EntCircN);
+}
 
 // Every value DataInit sets, checked on a store in any state.
 void ExpectInitialValues(TJGdata& g) {
@@ -112,11 +116,10 @@ void ExpectInitialValues(TJGdata& g) {
                               g.EntSldGN, g.t_MemN,   g.t_PLineN};
     for (int32_t c : counts) EXPECT_EQ(c, 0);
     const std::size_t sizes[] = {
-        g.EntNo.size(),   g.EntLine.size(), g.EntCirc.size(), g.EntArc.size(),
-        g.EntText.size(), g.EntPnt.size(),  g.EntMark.size(), g.EntDim.size(),
-        g.EntBlk.size(),  g.EntSld2.size(), g.EntSld3.size(), g.EntSld4.size(),
-        g.EntSldC.size(), g.EntSldE.size(), g.EntSldO.size(), g.EntSldG.size(),
-        g.t_Mem.size(),   g.t_PLine.size()};
+        g.EntNo.size(),   g.EntLine.size(), g.EntCirc.size(), g.EntArc.size(),  g.EntText.size(),
+        g.EntPnt.size(),  g.EntMark.size(), g.EntDim.size(),  g.EntBlk.size(),  g.EntSld2.size(),
+        g.EntSld3.size(), g.EntSld4.size(), g.EntSldC.size(), g.EntSldE.size(), g.EntSldO.size(),
+        g.EntSldG.size(), g.t_Mem.size(),   g.t_PLine.size()};
     for (std::size_t s2 : sizes) EXPECT_EQ(s2, 0u);
     EXPECT_EQ(g.aCol, 0);
     EXPECT_EQ(g.aSCol, 0);
@@ -207,12 +210,12 @@ TEST(Store, ColourTable) {
     const struct {
         int32_t col, r, g, b;
     } listed[] = {
-        {1, 0, 192, 192},     {2, 0, 0, 0},         {3, 0, 192, 0},       {4, 192, 192, 0},
-        {5, 192, 0, 192},     {6, 0, 0, 255},       {7, 0, 128, 128},     {8, 255, 0, 128},
-        {9, 255, 128, 255},   {101, 0, 0, 0},       {102, 255, 0, 0},     {103, 0, 255, 0},
-        {104, 0, 0, 255},     {105, 255, 255, 0},   {106, 255, 0, 255},   {107, 0, 255, 255},
-        {108, 0, 0, 0},       {109, 192, 0, 128},   {110, 192, 128, 64},  {111, 255, 128, 0},
-        {112, 128, 192, 128}, {113, 0, 128, 255},   {114, 128, 64, 255},  {115, 192, 192, 192},
+        {1, 0, 192, 192},     {2, 0, 0, 0},       {3, 0, 192, 0},      {4, 192, 192, 0},
+        {5, 192, 0, 192},     {6, 0, 0, 255},     {7, 0, 128, 128},    {8, 255, 0, 128},
+        {9, 255, 128, 255},   {101, 0, 0, 0},     {102, 255, 0, 0},    {103, 0, 255, 0},
+        {104, 0, 0, 255},     {105, 255, 255, 0}, {106, 255, 0, 255},  {107, 0, 255, 255},
+        {108, 0, 0, 0},       {109, 192, 0, 128}, {110, 192, 128, 64}, {111, 255, 128, 0},
+        {112, 128, 192, 128}, {113, 0, 128, 255}, {114, 128, 64, 255}, {115, 192, 192, 192},
         {116, 128, 128, 128},
     };
     for (const auto& c : listed) {
@@ -232,7 +235,7 @@ TEST(Store, ConvertsUserNumbers) {
     const struct {
         int32_t n, col, ltp;
     } cases[] = {
-        {INT32_MIN, 5, 7}, {-1, 5, 7},   {0, 5, 7},     {1, 1, 1},     {9, 9, 9},
+        {INT32_MIN, 5, 7}, {-1, 5, 7},    {0, 5, 7},     {1, 1, 1},     {9, 9, 9},
         {10, 101, 11},     {18, 109, 19}, {19, 110, 31}, {25, 116, 37},
     };
     for (const auto& c : cases) {

@@ -17,6 +17,11 @@ using textfile::Encoding;
 namespace {
 
 using Lines = std::vector<std::u16string>;
+using namespace std::string_literals;
+
+const std::string kUtf8Mark = "\xEF\xBB\xBF";
+const std::string kLeMark = "\xFF\xFE";
+const std::string kBeMark = "\xFE\xFF";
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -24,7 +29,8 @@ std::string ReadAll(const fs::path& p) {
 }
 
 void WriteAll(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary).write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string Show(const Lines& lines) {
@@ -34,7 +40,7 @@ std::string Show(const Lines& lines) {
 }
 
 class TextFileTest : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         dir_ = fs::temp_directory_path() /
@@ -50,7 +56,8 @@ protected:
     // Names of everything in the folder: shows stray temporary files.
     std::set<std::string> Listing() const {
         std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename().string());
+        for (const auto& e : fs::directory_iterator(dir_))
+            names.insert(e.path().filename().string());
         return names;
     }
 
@@ -73,12 +80,8 @@ protected:
 // The four fixtures hold the same lines with CR LF, LF and CR line ends mixed; the CP932 one
 // uses characters whose mapping differs from plain Shift_JIS (～ － ∥ ￢ ①).
 TEST_F(TextFileTest, FixturesOfEachEncodingGiveTheSameLines) {
-    const Lines expected = {u"hd",
-                            u"ch 0 0 1 0 \"日本語テキスト①",
-                            u"ｱｲｳｴｵ",
-                            u"～－∥￢",
-                            u"cn$<ＭＳ ゴシック>",
-                            u"",
+    const Lines expected = {u"hd",      u"ch 0 0 1 0 \"日本語テキスト①", u"ｱｲｳｴｵ",
+                            u"～－∥￢", u"cn$<ＭＳ ゴシック>",           u"",
                             u"last"};
     const struct {
         const char* file;
@@ -121,20 +124,19 @@ TEST_F(TextFileTest, LineEnds) {
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Show(LoadBytes(c.bytes)), Show(c.lines)) << "cp932 " << c.bytes;
-        EXPECT_EQ(Show(LoadBytes("\xEF\xBB\xBF" + c.bytes)), Show(c.lines)) << "utf-8 " << c.bytes;
+        EXPECT_EQ(Show(LoadBytes(kUtf8Mark + c.bytes)), Show(c.lines)) << "utf-8 " << c.bytes;
     }
 }
 
 TEST_F(TextFileTest, NulEndsTheText) {
-    using namespace std::string_literals;
     const struct {
         std::string bytes;
         Encoding enc;
     } cases[] = {
         {"a\r\nb\0c\r\nd"s, Encoding::Cp932},
-        {"\xEF\xBB\xBF" "a\r\nb\0c\r\nd"s, Encoding::Utf8},
-        {"\xFF\xFE" "a\0\r\0\n\0b\0\0\0c\0\r\0\n\0d\0"s, Encoding::Utf16LE},
-        {"\xFE\xFF" "\0a\0\r\0\n\0b\0\0\0c\0\r\0\n\0d"s, Encoding::Utf16BE},
+        {kUtf8Mark + "a\r\nb\0c\r\nd"s, Encoding::Utf8},
+        {kLeMark + "a\0\r\0\n\0b\0\0\0c\0\r\0\n\0d\0"s, Encoding::Utf16LE},
+        {kBeMark + "\0a\0\r\0\n\0b\0\0\0c\0\r\0\n\0d"s, Encoding::Utf16BE},
     };
     for (const auto& c : cases) {
         Encoding enc{};
@@ -142,7 +144,7 @@ TEST_F(TextFileTest, NulEndsTheText) {
         EXPECT_EQ(enc, c.enc);
     }
     // A zero byte inside a UTF-16 unit is no NUL.
-    EXPECT_EQ(Show(LoadBytes("\xFF\xFE" "A\0\0\x30"s)), Show(Lines{u"A\u3000"}));
+    EXPECT_EQ(Show(LoadBytes(kLeMark + "A\0\0\x30"s)), Show(Lines{u"A\u3000"}));
 }
 
 TEST_F(TextFileTest, EmptyFilesAndByteOrderMarksAlone) {
@@ -151,9 +153,9 @@ TEST_F(TextFileTest, EmptyFilesAndByteOrderMarksAlone) {
         Encoding enc;
     } cases[] = {
         {"", Encoding::Cp932},
-        {"\xEF\xBB\xBF", Encoding::Utf8},
-        {"\xFF\xFE", Encoding::Utf16LE},
-        {"\xFE\xFF", Encoding::Utf16BE},
+        {kUtf8Mark, Encoding::Utf8},
+        {kLeMark, Encoding::Utf16LE},
+        {kBeMark, Encoding::Utf16BE},
     };
     for (const auto& c : cases) {
         Encoding enc{};
@@ -171,17 +173,16 @@ TEST_F(TextFileTest, MissingOrUnreadableFilesGiveNothing) {
 }
 
 TEST_F(TextFileTest, InvalidBytesBecomeReplacementCharacters) {
-    using namespace std::string_literals;
     const struct {
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {"\xEF\xBB\xBF" "a\xFF" "b", u"a\uFFFDb"},
-        {"\xEF\xBB\xBF" "\xE6\x97", u"\uFFFD"},                    // cut short
-        {"\xFF\xFE" "A\0B"s, u"A\uFFFD"},                         // odd byte count
-        {"\xFE\xFF" "\xD8\x3D\xDE\x00"s, u"\U0001F600"},            // a pair stays a pair
-        {"a\x82", u"a\uFFFD"},                                      // lead byte at the end
-        {"\x80\xA0\xFD" "b", u"\uFFFD\uFFFD\uFFFD" "b"},            // bytes CP932 does not use
+        {kUtf8Mark + "a\xFF" + "b", u"a\uFFFDb"},
+        {kUtf8Mark + "\xE6\x97", u"\uFFFD"},                     // cut short
+        {kLeMark + "A\0B"s, u"A\uFFFD"},                         // odd byte count
+        {kBeMark + "\xD8\x3D\xDE\x00"s, u"\U0001F600"},          // a pair stays a pair
+        {"a\x82", u"a\uFFFD"},                                   // lead byte at the end
+        {"\x80\xA0\xFD" + "b"s, u"\uFFFD\uFFFD\uFFFD" + u"b"s},  // bytes CP932 does not use
     };
     for (const auto& c : cases) {
         Encoding enc{};
@@ -194,7 +195,8 @@ TEST_F(TextFileTest, InvalidBytesBecomeReplacementCharacters) {
 // Second bytes of CP932 characters include ASCII values such as "\" and "|".
 TEST_F(TextFileTest, Cp932TrailBytesInTheAsciiRange) {
     Encoding enc{};
-    EXPECT_EQ(ToUtf8(textfile::Decode("\x83\x5C" "a\x95\x5C\x81\x7C" "\\", enc)), "ソa表－\\");
+    const std::string bytes = "\x83\x5C"s + "a" + "\x95\x5C\x81\x7C" + "\\";
+    EXPECT_EQ(ToUtf8(textfile::Decode(bytes, enc)), "ソa表－\\");
     EXPECT_EQ(enc, Encoding::Cp932);
 }
 
@@ -204,15 +206,15 @@ TEST_F(TextFileTest, Cp932TrailBytesInTheAsciiRange) {
 TEST(Encode, Utf8WithOneMarkAndCrLfAfterEveryLine) {
     const std::u16string lines[] = {u"a", u"日本", u"", u"\U0001F600"};
     EXPECT_EQ(textfile::EncodeLines(lines, 4, true),
-              "\xEF\xBB\xBF" "a\r\n" "\xE6\x97\xA5\xE6\x9C\xAC\r\n" "\r\n" "\xF0\x9F\x98\x80\r\n");
-    EXPECT_EQ(textfile::EncodeLines(lines, 0, true), "\xEF\xBB\xBF");
+              kUtf8Mark + "a\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n\r\n\xF0\x9F\x98\x80\r\n");
+    EXPECT_EQ(textfile::EncodeLines(lines, 0, true), kUtf8Mark);
     EXPECT_EQ(textfile::EncodeLines(lines, 0, false), "");
 }
 
 TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
     const std::u16string lines[] = {u"a", u"日本～①ｱ"};
     EXPECT_EQ(textfile::EncodeLines(lines, 2, false),
-              "a\r\n" "\x93\xFA\x96\x7B\x81\x60\x87\x40\xB1\r\n");
+              "a\r\n\x93\xFA\x96\x7B\x81\x60\x87\x40\xB1\r\n");
 
     const struct {
         std::u16string line;
@@ -220,7 +222,7 @@ TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
     } unmappable[] = {
         {u"€x", "?x\r\n"},
         {u"\U0001F600", "?\r\n"},  // one character, one mark
-        {u"a\xD800" u"b", "a?b\r\n"},
+        {u"a\xD800" + u"b"s, "a?b\r\n"},
         {u"한글", "??\r\n"},
     };
     for (const auto& c : unmappable) {
@@ -290,7 +292,8 @@ TEST_F(TextFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile) {
     const fs::path p = dir_ / "JWC_TEMP.TXT";
     WriteAll(p, "old contents\r\n");
     const std::string bytes(100000, 'x');
-    for (const std::ptrdiff_t after : {std::ptrdiff_t{0}, std::ptrdiff_t{5}, std::ptrdiff_t{99999}}) {
+    for (const std::ptrdiff_t after :
+         {std::ptrdiff_t{0}, std::ptrdiff_t{5}, std::ptrdiff_t{99999}}) {
         textfile::testing::FailWritesAfter(after);
         EXPECT_FALSE(textfile::WriteReplacing(p, bytes)) << after;
         const std::u16string lines[] = {u"hd"};

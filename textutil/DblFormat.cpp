@@ -83,7 +83,8 @@ std::size_t FormatGeneral(double v, char* out) {
     std::size_t len = 0;
     if (Special(v, out, len)) return len;
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific, 17);
     char d[24];
     int x = 0;
     SplitScientific(buf, r.ptr, d, x);  // 18 digits
@@ -111,7 +112,8 @@ std::size_t Format(double v, char* out) {
     // 15 digits therefore gives them again. Subnormals carry too few bits for this.
     if (std::fabs(v) < std::numeric_limits<double>::min()) return FormatGeneral(v, out);
     char buf[40];
-    const auto r = std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);
     char d[24];
     int x = 0;
     const int n = SplitScientific(buf, r.ptr, d, x);

@@ -15,7 +15,9 @@
 
 namespace {
 
-bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool IsDigit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 int HexValue(char16_t c) {
     if (c >= u'0' && c <= u'9') return c - u'0';
@@ -32,7 +34,9 @@ void AppendAscii(std::u16string& out, const char* s, std::size_t n) {
     for (std::size_t k = 0; k < n; ++k) p[k] = static_cast<char16_t>(s[k]);
 }
 
-std::filesystem::path ToPath(std::u16string_view fn) { return std::filesystem::path(ToUtf8(fn)); }
+std::filesystem::path ToPath(std::u16string_view fn) {
+    return std::filesystem::path(ToUtf8(fn));
+}
 
 std::atomic<EscProbe> g_escProbe{nullptr};
 
@@ -45,7 +49,9 @@ bool TxtToFlg(std::u16string_view s) {
     return std::find(std::begin(kTrue), std::end(kTrue), up) != std::end(kTrue);
 }
 
-std::u16string FlgToTxt(bool f) { return f ? u"1" : u"0"; }
+std::u16string FlgToTxt(bool f) {
+    return f ? u"1" : u"0";
+}
 
 int32_t TxtToInt(std::u16string_view s) {
     const std::size_t n = s.size();
@@ -157,7 +163,9 @@ double Dist2P(double x1, double y1, double x2, double y2) {
     return static_cast<double>(std::sqrt(dx * dx + dy * dy));
 }
 
-int32_t TxtLength(std::u16string_view s) { return static_cast<int32_t>(s.size()); }
+int32_t TxtLength(std::u16string_view s) {
+    return static_cast<int32_t>(s.size());
+}
 
 std::u16string TxtChar(std::u16string_view s, int32_t pos) {
     if (pos < 0 || static_cast<std::size_t>(pos) >= s.size()) return {};
@@ -231,7 +239,9 @@ bool EscPressed() {
     return probe != nullptr && probe();
 }
 
-void SetEscProbe(EscProbe probe) { g_escProbe.store(probe, std::memory_order_release); }
+void SetEscProbe(EscProbe probe) {
+    g_escProbe.store(probe, std::memory_order_release);
+}
 
 int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
     // Unsigned arithmetic wraps where out-of-range parts would overflow.
@@ -257,7 +267,8 @@ std::string ToUtf8(std::u16string_view s) {
 
 std::u16string FromUtf8(std::string_view s) {
     std::u16string out(s.size(), u'\0');  // never more units than bytes
-    if (std::all_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+    if (std::all_of(s.begin(), s.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
         for (std::size_t k = 0; k < s.size(); ++k) out[k] = static_cast<char16_t>(s[k]);
         return out;
     }

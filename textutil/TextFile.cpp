@@ -20,7 +20,7 @@ constexpr char kCp932Name[] = "windows-31j";
 // One CP932 converter per thread, opened on first use. The substitution for characters that
 // CP932 cannot hold is "?".
 class Cp932 {
-public:
+  public:
     Cp932() {
         UErrorCode err = U_ZERO_ERROR;
         cnv_ = ucnv_open(kCp932Name, &err);
@@ -38,7 +38,7 @@ public:
 
     UConverter* get() const { return cnv_; }
 
-private:
+  private:
     UConverter* cnv_;
 };
 
@@ -47,17 +47,21 @@ UConverter* Cp932Converter() {
     return cnv.get();
 }
 
-bool IsAscii(unsigned char b) { return b < 0x80; }
+bool IsAscii(unsigned char b) {
+    return b < 0x80;
+}
 
 void WidenAscii(std::u16string& out, const char* p, std::size_t n) {
     const std::size_t old = out.size();
     out.resize(old + n);
     char16_t* q = out.data() + old;
-    for (std::size_t k = 0; k < n; ++k) q[k] = static_cast<char16_t>(static_cast<unsigned char>(p[k]));
+    for (std::size_t k = 0; k < n; ++k)
+        q[k] = static_cast<char16_t>(static_cast<unsigned char>(p[k]));
 }
 
 void DecodeUtf8(std::string_view b, std::u16string& out) {
-    if (std::all_of(b.begin(), b.end(), [](char c) { return IsAscii(static_cast<unsigned char>(c)); })) {
+    if (std::all_of(b.begin(), b.end(),
+                    [](char c) { return IsAscii(static_cast<unsigned char>(c)); })) {
         WidenAscii(out, b.data(), b.size());
         return;
     }
@@ -298,7 +302,9 @@ bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size
 }
 
 namespace testing {
-void FailWritesAfter(std::ptrdiff_t bytes) { g_failWritesAfter.store(bytes); }
+void FailWritesAfter(std::ptrdiff_t bytes) {
+    g_failWritesAfter.store(bytes);
+}
 }  // namespace testing
 
 }  // namespace textfile
