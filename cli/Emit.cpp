@@ -2,6 +2,7 @@
 // optionally overriding attributes of all of them ("move everything to layer group 3").
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -24,7 +25,8 @@ struct EmitOptions {
 
 int RunEmit(const EmitOptions& o) {
     std::string bytes;
-    if (!FileExist(FromUtf8(o.file)) || !textfile::ReadBytes(std::filesystem::path(o.file), bytes)) {
+    if (!FileExist(FromUtf8(o.file)) ||
+        !textfile::ReadBytes(std::filesystem::path(o.file), bytes)) {
         std::cerr << "q907-cli emit: cannot read " << o.file << "\n";
         return 2;
     }
@@ -44,6 +46,19 @@ int RunEmit(const EmitOptions& o) {
         if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() ||
             std::fflush(stdout) != 0) {
             std::cerr << "q907-cli emit: cannot write to standard output\n";
+            return 1;
+        }
+        return 0;
+    }
+    // A device or pipe (/dev/null, a FIFO) is written to; only files are replaced as a whole.
+    std::error_code ec;
+    const std::filesystem::file_status st = std::filesystem::status(o.out, ec);
+    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
+        !std::filesystem::is_directory(st)) {
+        const std::string data = store->TempFileBytes();
+        std::ofstream dev(o.out, std::ios::binary);
+        if (!dev.write(data.data(), static_cast<std::streamsize>(data.size())).flush()) {
+            std::cerr << "q907-cli emit: cannot write " << o.out << "\n";
             return 1;
         }
         return 0;
@@ -74,8 +89,9 @@ void AddEmitCommand(CLI::App& app, int& status) {
     cmd->add_option("--colour", o->colour,
                     "colour number for every entity (10: solids take --solid-rgb)");
     cmd->add_option("--line-type", o->lineType, "line type for lines, circles, arcs, dimensions");
-    cmd->add_option("--width", o->width, "line width 0..30000 (written only when the file has "
-                                         "width records)");
+    cmd->add_option("--width", o->width,
+                    "line width 0..30000 (written only when the file has "
+                    "width records)");
     cmd->add_option("--text-colour", o->textColour,
                     "text colour: texts are written in the free style with this colour");
     cmd->add_option("--text-cc", o->textCc, "cc value 0..8 of texts");

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : "drawing.txt";
 
     TJGdata drawing;
-    drawing.WidF = true;  // write line widths
+    drawing.WidF = true;      // write line widths
     drawing.MojiCode = true;  // UTF-8 with its byte-order mark
 
     // A frame on layer group 0, layer 1, in colour 2 with width 50.

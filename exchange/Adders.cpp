@@ -42,12 +42,24 @@ void OverwriteAttr(TJGdata& d, int32_t entBefore, const TJwwEntAttr& at) {
     if (d.EntN == entBefore) return;
     const TJwwEntNo e = At(d.EntNo, d.EntN - 1);
     switch (e.yn) {
-        case kEntLine: At(d.EntLine, e.no).att = at; break;
-        case kEntCirc: At(d.EntCirc, e.no).att = at; break;
-        case kEntArc: At(d.EntArc, e.no).att = at; break;
-        case kEntText: At(d.EntText, e.no).att = at; break;
-        case kEntPnt: At(d.EntPnt, e.no).att = at; break;
-        case kEntMark: At(d.EntMark, e.no).att = at; break;
+        case kEntLine:
+            At(d.EntLine, e.no).att = at;
+            break;
+        case kEntCirc:
+            At(d.EntCirc, e.no).att = at;
+            break;
+        case kEntArc:
+            At(d.EntArc, e.no).att = at;
+            break;
+        case kEntText:
+            At(d.EntText, e.no).att = at;
+            break;
+        case kEntPnt:
+            At(d.EntPnt, e.no).att = at;
+            break;
+        case kEntMark:
+            At(d.EntMark, e.no).att = at;
+            break;
         case kEntDim: {
             TJwwEntDim& dim = At(d.EntDim, e.no);
             dim.att = at;
@@ -59,14 +71,29 @@ void OverwriteAttr(TJGdata& d, int32_t entBefore, const TJwwEntAttr& at) {
             }
             break;
         }
-        case kEntSld2: At(d.EntSld2, e.no).att = at; break;
-        case kEntSld3: At(d.EntSld3, e.no).att = at; break;
-        case kEntSld4: At(d.EntSld4, e.no).att = at; break;
-        case kEntSldC: At(d.EntSldC, e.no).att = at; break;
-        case kEntSldE: At(d.EntSldE, e.no).att = at; break;
-        case kEntSldO: At(d.EntSldO, e.no).att = at; break;
-        case kEntSldG: At(d.EntSldG, e.no).att = at; break;
-        default: break;
+        case kEntSld2:
+            At(d.EntSld2, e.no).att = at;
+            break;
+        case kEntSld3:
+            At(d.EntSld3, e.no).att = at;
+            break;
+        case kEntSld4:
+            At(d.EntSld4, e.no).att = at;
+            break;
+        case kEntSldC:
+            At(d.EntSldC, e.no).att = at;
+            break;
+        case kEntSldE:
+            At(d.EntSldE, e.no).att = at;
+            break;
+        case kEntSldO:
+            At(d.EntSldO, e.no).att = at;
+            break;
+        case kEntSldG:
+            At(d.EntSldG, e.no).att = at;
+            break;
+        default:
+            break;
     }
 }
 
@@ -84,9 +111,13 @@ void WithAttr(TJGdata& d, const TJwwEntAttr& at, Add&& add) {
 
 // ---- Attribute setters
 
-void TJGdata::A_LGrp(int32_t lgrp) { w_LGrp = lgrp; }
+void TJGdata::A_LGrp(int32_t lgrp) {
+    w_LGrp = lgrp;
+}
 
-void TJGdata::A_Lay(int32_t lay) { w_Lay = lay; }
+void TJGdata::A_Lay(int32_t lay) {
+    w_Lay = lay;
+}
 
 void TJGdata::A_Col(int32_t col, int32_t mode) {
     if (mode == 1) col = ConvCol(col);
@@ -124,7 +155,9 @@ void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
     aCol = GetColorDisp(col);
 }
 
-void TJGdata::A_Mbs(int32_t mbs) { w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs; }
+void TJGdata::A_Mbs(int32_t mbs) {
+    w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs;
+}
 
 void TJGdata::A_Font(std::u16string_view fnt) {
     if (fnt.empty() || fnt == u"<>") fnt = CurFont;
@@ -203,8 +236,8 @@ void TJGdata::A_Arc(double ax, double ay, double ar, double asa, double aea, dou
     e.ka = aka;
 }
 
-void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa,
-                    double aea, double ah, double aka) {
+void TJGdata::A_Arc(const TJwwEntAttr& at, double ax, double ay, double ar, double asa, double aea,
+                    double ah, double aka) {
     WithAttr(*this, at, [&] { A_Arc(ax, ay, ar, asa, aea, ah, aka); });
 }
 
@@ -368,8 +401,8 @@ void TJGdata::A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 }
 
 namespace {
-void FillRound(TJwwEntSldC& e, double ax, double ay, double ar, double ah, double aka,
-               double asa, double ada, int32_t acod) {
+void FillRound(TJwwEntSldC& e, double ax, double ay, double ar, double ah, double aka, double asa,
+               double ada, int32_t acod) {
     e.cx = ax;
     e.cy = ay;
     e.cr = ar;

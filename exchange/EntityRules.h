@@ -21,10 +21,14 @@ inline bool SamePoint(double x1, double y1, double x2, double y2) {
 
 // A radius, flatness or vector component is zero when its absolute value is at most the
 // tolerance.
-inline bool IsZero(double v) { return std::fabs(static_cast<long double>(v)) <= kJwwEps; }
+inline bool IsZero(double v) {
+    return std::fabs(static_cast<long double>(v)) <= kJwwEps;
+}
 
 // Not above the tolerance: refuses zero and negative radii alike.
-inline bool NotPositive(double v) { return static_cast<long double>(v) <= kJwwEps; }
+inline bool NotPositive(double v) {
+    return static_cast<long double>(v) <= kJwwEps;
+}
 
 // A ring needs a positive inner radius clearly below the outer one and a non-zero flatness.
 inline bool RingDegenerate(double r, double h, double ri) {
@@ -33,8 +37,12 @@ inline bool RingDegenerate(double r, double h, double ri) {
 }
 
 // The fill codes of "sc" and "se" solids.
-inline bool ScCodeOk(int32_t cod) { return cod == -1 || cod == 0 || cod == 5 || cod == 100; }
-inline bool SeCodeOk(int32_t cod) { return cod == 0 || cod == 100; }
+inline bool ScCodeOk(int32_t cod) {
+    return cod == -1 || cod == 0 || cod == 5 || cod == 100;
+}
+inline bool SeCodeOk(int32_t cod) {
+    return cod == 0 || cod == 100;
+}
 
 // True when nothing is left once blanks, full-width blanks and control characters are removed
 // (the same test as TxtNoSpace(s).empty(), without building the text).

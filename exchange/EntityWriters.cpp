@@ -33,9 +33,13 @@ void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     SendMem(rec_);
 }
 
-void TJGdata::S_PLineStart() { SendMem(u"pl"); }
+void TJGdata::S_PLineStart() {
+    SendMem(u"pl");
+}
 
-void TJGdata::S_PLineEnd() { SendMem(u"#"); }
+void TJGdata::S_PLineEnd() {
+    SendMem(u"#");
+}
 
 void TJGdata::S_PLineSet(double px1, double py1, double px2, double py2) {
     ++t_PLineN;
@@ -140,8 +144,8 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
     SendMem(rec_);
 }
 
-void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3,
-                       double x4, double y4) {
+void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
+                       double y4) {
     if (SamePoint(x1, y1, x2, y2)) {
         S_Solid3(x1, y1, x3, y3, x4, y4);
     } else if (SamePoint(x1, y1, x3, y3)) {

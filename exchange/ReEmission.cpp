@@ -10,10 +10,14 @@
 namespace {
 
 // A layer group or layer override is on only for 0..15.
-int32_t LayerOr(int32_t ov, int32_t stored) { return (ov >= 0 && ov <= 15) ? ov : stored; }
+int32_t LayerOr(int32_t ov, int32_t stored) {
+    return (ov >= 0 && ov <= 15) ? ov : stored;
+}
 
 // Every other override is off at exactly -1.
-int32_t Or(int32_t ov, int32_t stored) { return ov != -1 ? ov : stored; }
+int32_t Or(int32_t ov, int32_t stored) {
+    return ov != -1 ? ov : stored;
+}
 
 // The steps every kind shares; Ov is the caller's set of overrides a1..a8.
 template <class Ov>
@@ -66,6 +70,17 @@ void TextSteps(TJGdata& d, const TJwwEntText& t, const Ov& ov) {
     d.S_Font(t.fo);
 }
 
+// Flags apply to the next entity only. When the writer drops the entity, its flags are taken
+// back out of the buffer, or the host would give them to the entity after it.
+template <class Write>
+void FlagsThen(TJGdata& d, int32_t flags, Write&& write) {
+    const int32_t before = d.t_MemN;
+    d.S_Attr(flags);
+    const int32_t withFlags = d.t_MemN;
+    write();
+    if (d.t_MemN == withFlags) d.t_MemN = before;
+}
+
 template <class T>
 const T& At(const std::vector<T>& v, int32_t no) {
     return v[static_cast<std::size_t>(no)];
@@ -77,8 +92,7 @@ void TJGdata::S_EntLine(int32_t no, const Overrides& ov) {
     const TJwwEntLine& e = At(EntLine, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
+    FlagsThen(*this, e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
 bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov) {
@@ -89,8 +103,7 @@ bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov)
         S_PLineStart();
         c = e.CrvNo;
     }
-    S_Attr(e.att.Attr);
-    S_Line(e.x1, e.y1, e.x2, e.y2);
+    FlagsThen(*this, e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
     const int32_t q = p + 1;
     if (q >= 0 && q <= EntN - 1 && c > 0) {
         const TJwwEntNo& next = At(EntNo, q);
@@ -105,40 +118,35 @@ void TJGdata::S_EntCirc(int32_t no, const Overrides& ov) {
     const TJwwEntCircle& e = At(EntCirc, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    S_Attr(e.att.Attr);
-    S_Circle(e.cx, e.cy, e.cr);
+    FlagsThen(*this, e.att.Attr, [&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
 void TJGdata::S_EntArc(int32_t no, const Overrides& ov) {
     const TJwwEntArc& e = At(EntArc, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    S_Attr(e.att.Attr);
-    S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka);
+    FlagsThen(*this, e.att.Attr, [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
 void TJGdata::S_EntText(int32_t no, const Overrides& ov) {
     const TJwwEntText& e = At(EntText, no);
     LayerSteps(*this, e.att, ov);
     TextSteps(*this, e, ov);
-    S_Attr(e.att.Attr);
-    S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st);
+    FlagsThen(*this, e.att.Attr, [&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
 void TJGdata::S_EntPnt(int32_t no, const Overrides& ov) {
     const TJwwEntPnt& e = At(EntPnt, no);
     LayerSteps(*this, e.att, ov);
     PointSteps(*this, e.att, ov);
-    S_Attr(e.att.Attr);
-    S_Ten(e.px, e.py);
+    FlagsThen(*this, e.att.Attr, [&] { S_Ten(e.px, e.py); });
 }
 
 void TJGdata::S_EntMark(int32_t no, const Overrides& ov) {
     const TJwwEntMark& e = At(EntMark, no);
     LayerSteps(*this, e.att, ov);
     PointSteps(*this, e.att, ov);
-    S_Attr(e.att.Attr);
-    S_Mark(e.px, e.py, e.bai, e.ang, e.cod);
+    FlagsThen(*this, e.att.Attr, [&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
 // Layer group and layer from the dimension's own attributes; colour, line type and width from
@@ -150,84 +158,107 @@ void TJGdata::S_EntDim(int32_t no, const Overrides& ov) {
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.lin.att, ov);
     TextSteps(*this, e.txt, ov);
-    S_Attr(e.att.Attr | e.lin.att.Attr);
-    S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
-          e.txt.st);
+    FlagsThen(*this, e.att.Attr | e.lin.att.Attr, [&] {
+        S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
+              e.txt.st);
+    });
 }
 
 void TJGdata::S_EntSld2(int32_t no, const Overrides& ov) {
     const TJwwEntSld2& e = At(EntSld2, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, true, ov);
-    S_Attr(e.att.Attr);
-    S_Solid2(e.x1, e.y1, e.x2, e.y2);
+    FlagsThen(*this, e.att.Attr, [&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
 void TJGdata::S_EntSld3(int32_t no, const Overrides& ov) {
     const TJwwEntSld3& e = At(EntSld3, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    S_Attr(e.att.Attr);
-    S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3);
+    FlagsThen(*this, e.att.Attr, [&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
 void TJGdata::S_EntSld4(int32_t no, const Overrides& ov) {
     const TJwwEntSld4& e = At(EntSld4, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    S_Attr(e.att.Attr);
-    S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4);
+    FlagsThen(*this, e.att.Attr, [&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
 void TJGdata::S_EntSldC(int32_t no, const Overrides& ov) {
     const TJwwEntSldC& e = At(EntSldC, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    S_Attr(e.att.Attr);
-    S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    FlagsThen(*this, e.att.Attr, [&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSldE(int32_t no, const Overrides& ov) {
     const TJwwEntSldC& e = At(EntSldE, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, true, ov);
-    S_Attr(e.att.Attr);
-    S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl);
+    FlagsThen(*this, e.att.Attr, [&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
 void TJGdata::S_EntSldO(int32_t no, const Overrides& ov) {
     const TJwwEntSldD& e = At(EntSldO, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    S_Attr(e.att.Attr);
-    S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    FlagsThen(*this, e.att.Attr, [&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 void TJGdata::S_EntSldG(int32_t no, const Overrides& ov) {
     const TJwwEntSldD& e = At(EntSldG, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    S_Attr(e.att.Attr);
-    S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri);
+    FlagsThen(*this, e.att.Attr, [&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
 void TJGdata::ReEmitOne(const TJwwEntNo& e, const Overrides& ov) {
     switch (e.yn) {
-        case kEntLine: S_EntLine(e.no, ov); break;
-        case kEntCirc: S_EntCirc(e.no, ov); break;
-        case kEntArc: S_EntArc(e.no, ov); break;
-        case kEntText: S_EntText(e.no, ov); break;
-        case kEntPnt: S_EntPnt(e.no, ov); break;
-        case kEntMark: S_EntMark(e.no, ov); break;
-        case kEntDim: S_EntDim(e.no, ov); break;
-        case kEntSld2: S_EntSld2(e.no, ov); break;
-        case kEntSld3: S_EntSld3(e.no, ov); break;
-        case kEntSld4: S_EntSld4(e.no, ov); break;
-        case kEntSldC: S_EntSldC(e.no, ov); break;
-        case kEntSldE: S_EntSldE(e.no, ov); break;
-        case kEntSldO: S_EntSldO(e.no, ov); break;
-        case kEntSldG: S_EntSldG(e.no, ov); break;
-        default: break;  // blocks have no writer; unknown kinds are skipped
+        case kEntLine:
+            S_EntLine(e.no, ov);
+            break;
+        case kEntCirc:
+            S_EntCirc(e.no, ov);
+            break;
+        case kEntArc:
+            S_EntArc(e.no, ov);
+            break;
+        case kEntText:
+            S_EntText(e.no, ov);
+            break;
+        case kEntPnt:
+            S_EntPnt(e.no, ov);
+            break;
+        case kEntMark:
+            S_EntMark(e.no, ov);
+            break;
+        case kEntDim:
+            S_EntDim(e.no, ov);
+            break;
+        case kEntSld2:
+            S_EntSld2(e.no, ov);
+            break;
+        case kEntSld3:
+            S_EntSld3(e.no, ov);
+            break;
+        case kEntSld4:
+            S_EntSld4(e.no, ov);
+            break;
+        case kEntSldC:
+            S_EntSldC(e.no, ov);
+            break;
+        case kEntSldE:
+            S_EntSldE(e.no, ov);
+            break;
+        case kEntSldO:
+            S_EntSldO(e.no, ov);
+            break;
+        case kEntSldG:
+            S_EntSldG(e.no, ov);
+            break;
+        default:
+            break;  // blocks have no writer; unknown kinds are skipped
     }
 }
 

@@ -44,7 +44,9 @@ void AssignOneLine(std::u16string& dst, std::u16string_view s) {
     }
 }
 
-std::filesystem::path PathOf(const std::u16string& fn) { return std::filesystem::path(ToUtf8(fn)); }
+std::filesystem::path PathOf(const std::u16string& fn) {
+    return std::filesystem::path(ToUtf8(fn));
+}
 
 }  // namespace
 
@@ -71,7 +73,18 @@ std::string TJGdata::TempFileBytes() const {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
-    if (!fn.empty() && textfile::WriteReplacing(PathOf(fn), TempFileBytes())) return true;
+    namespace fs = std::filesystem;
+    fs::path p = PathOf(fn);
+    std::error_code ec;
+    // Replacing goes through a rename: through a link it would replace the link, so the file it
+    // points to is replaced instead; a device, pipe or folder is never replaced by a file.
+    if (fs::is_symlink(p, ec)) {
+        fs::path target = fs::canonical(p, ec);
+        if (!ec) p = std::move(target);
+    }
+    const fs::file_status st = fs::status(p, ec);
+    if (fs::exists(st) && !fs::is_regular_file(st)) return false;
+    if (!fn.empty() && textfile::WriteReplacing(p, TempFileBytes())) return true;
     // A file that could not be written completely must not be read by the host.
     if (FileExist(fn)) FileDel(fn);
     return false;

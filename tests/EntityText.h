@@ -7,7 +7,8 @@
 // and solids, the width of texts and of all solids but 2-point and "se" ones, the size and
 // colour of texts of styles 1 to 10 (they come from the header's style table, which re-emission
 // does not write), the solid colour value of solids whose colour is not 10, and a dimension's
-// own colour, line type and width (its line's are written).
+// own colour, line type and width (its line's are written). The flag "z4" is never written
+// together with "z5".
 #pragma once
 
 #include <string>
@@ -18,11 +19,16 @@
 
 namespace entitytext {
 
-inline std::string D(double v) { return ToUtf8(DblToTxt(v)); }
-inline std::string I(int32_t v) { return std::to_string(v); }
+inline std::string D(double v) {
+    return ToUtf8(DblToTxt(v));
+}
+inline std::string I(int32_t v) {
+    return std::to_string(v);
+}
 
 inline std::string Layers(const TJwwEntAttr& a) {
-    return " g" + I(a.LGrp) + " l" + I(a.Lay) + " z" + I(a.Attr);
+    const int32_t flags = (a.Attr & 16) != 0 ? a.Attr & ~8 : a.Attr;
+    return " g" + I(a.LGrp) + " l" + I(a.Lay) + " z" + I(flags);
 }
 
 inline std::string LineAttrs(const TJwwEntAttr& a) {
@@ -50,8 +56,8 @@ inline std::string Of(const TJGdata& g, const TJwwEntNo& e) {
     switch (e.yn) {
         case kEntLine: {
             const auto& x = At(g.EntLine, e.no);
-            return "line" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.x1) + " " + D(x.y1) +
-                   " " + D(x.x2) + " " + D(x.y2);
+            return "line" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.x1) + " " + D(x.y1) + " " +
+                   D(x.x2) + " " + D(x.y2);
         }
         case kEntCirc: {
             const auto& x = At(g.EntCirc, e.no);
@@ -60,8 +66,8 @@ inline std::string Of(const TJGdata& g, const TJwwEntNo& e) {
         }
         case kEntArc: {
             const auto& x = At(g.EntArc, e.no);
-            return "arc" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.cx) + " " + D(x.cy) +
-                   " " + D(x.cr) + " " + D(x.sa) + " " + D(x.ea) + " " + D(x.he) + " " + D(x.ka);
+            return "arc" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.cx) + " " + D(x.cy) + " " +
+                   D(x.cr) + " " + D(x.sa) + " " + D(x.ea) + " " + D(x.he) + " " + D(x.ka);
         }
         case kEntText: {
             const auto& x = At(g.EntText, e.no);
@@ -104,26 +110,26 @@ inline std::string Of(const TJGdata& g, const TJwwEntNo& e) {
         case kEntSld4: {
             const auto& x = At(g.EntSld4, e.no);
             return "solid4" + Layers(x.att) + SolidColour(x.att, x.Color) + " " + D(x.x1) + " " +
-                   D(x.y1) + " " + D(x.x2) + " " + D(x.y2) + " " + D(x.x3) + " " + D(x.y3) +
-                   " " + D(x.x4) + " " + D(x.y4);
+                   D(x.y1) + " " + D(x.x2) + " " + D(x.y2) + " " + D(x.x3) + " " + D(x.y3) + " " +
+                   D(x.x4) + " " + D(x.y4);
         }
         case kEntSldC:
         case kEntSldE: {
             const auto& x = At(e.yn == kEntSldC ? g.EntSldC : g.EntSldE, e.no);
             const std::string width = e.yn == kEntSldE ? " w" + I(x.att.Wid) : "";
-            return (e.yn == kEntSldC ? "sc" : "se") + Layers(x.att) +
-                   SolidColour(x.att, x.Color) + width + " " + D(x.cx) + " " + D(x.cy) + " " +
-                   D(x.cr) + " " + D(x.he) + " " + D(x.ka) + " " + D(x.sa) + " " + D(x.da) +
-                   " " + I(x.fl);
+            return (e.yn == kEntSldC ? "sc" : "se") + Layers(x.att) + SolidColour(x.att, x.Color) +
+                   width + " " + D(x.cx) + " " + D(x.cy) + " " + D(x.cr) + " " + D(x.he) + " " +
+                   D(x.ka) + " " + D(x.sa) + " " + D(x.da) + " " + I(x.fl);
         }
         case kEntSldO:
         case kEntSldG: {
             const auto& x = At(e.yn == kEntSldO ? g.EntSldO : g.EntSldG, e.no);
-            return (e.yn == kEntSldO ? "so" : "sg") + Layers(x.att) +
-                   SolidColour(x.att, x.Color) + " " + D(x.cx) + " " + D(x.cy) + " " + D(x.cr) +
-                   " " + D(x.he) + " " + D(x.ka) + " " + D(x.sa) + " " + D(x.da) + " " + D(x.ri);
+            return (e.yn == kEntSldO ? "so" : "sg") + Layers(x.att) + SolidColour(x.att, x.Color) +
+                   " " + D(x.cx) + " " + D(x.cy) + " " + D(x.cr) + " " + D(x.he) + " " + D(x.ka) +
+                   " " + D(x.sa) + " " + D(x.da) + " " + D(x.ri);
         }
-        default: return "kind " + I(e.yn);
+        default:
+            return "kind " + I(e.yn);
     }
 }
 
@@ -136,7 +142,8 @@ inline bool WrittenBack(const TJGdata& g, const TJwwEntNo& e) {
             const auto& x = At(g.EntLine, e.no);
             return !SamePoint(x.x1, x.y1, x.x2, x.y2);
         }
-        case kEntCirc: return !NotPositive(At(g.EntCirc, e.no).cr);
+        case kEntCirc:
+            return !NotPositive(At(g.EntCirc, e.no).cr);
         case kEntArc: {
             const auto& x = At(g.EntArc, e.no);
             return !NotPositive(x.cr) && !IsZero(x.he);
@@ -146,7 +153,8 @@ inline bool WrittenBack(const TJGdata& g, const TJwwEntNo& e) {
             return !(IsZero(x.x2) && IsZero(x.y2)) && !IsBlankText(x.st);
         }
         case kEntPnt:
-        case kEntMark: return true;
+        case kEntMark:
+            return true;
         case kEntDim: {
             const auto& x = At(g.EntDim, e.no);
             return !SamePoint(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2) &&
@@ -164,7 +172,8 @@ inline bool WrittenBack(const TJGdata& g, const TJwwEntNo& e) {
         // Corners nearer than the tolerance would make the writer turn a 4-point solid into a
         // triangle; neither the adders nor the reader store one (the reader merges equal
         // corners, and the drawings compared have no nearly equal ones).
-        case kEntSld4: return true;
+        case kEntSld4:
+            return true;
         case kEntSldC: {
             const auto& x = At(g.EntSldC, e.no);
             return !NotPositive(x.cr) && !IsZero(x.he) && ScCodeOk(x.fl);
@@ -178,7 +187,8 @@ inline bool WrittenBack(const TJGdata& g, const TJwwEntNo& e) {
             const auto& x = At(e.yn == kEntSldO ? g.EntSldO : g.EntSldG, e.no);
             return !RingDegenerate(x.cr, x.he, x.ri);
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 

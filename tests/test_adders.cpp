@@ -17,7 +17,7 @@ using Peer = TJGdataTestPeer;
 
 // Every count of the store, for "nothing was added".
 std::array<int32_t, 16> Counts(const TJGdata& g) {
-    return {g.EntN,     g.EntLineN, g.EntCircN, g.EntArcN, g.EntTextN, g.EntPntN,
+    return {g.EntN,     g.EntLineN, g.EntCircN, g.EntArcN,  g.EntTextN, g.EntPntN,
             g.EntMarkN, g.EntDimN,  g.EntSld2N, g.EntSld3N, g.EntSld4N, g.EntSldCN,
             g.EntSldEN, g.EntSldON, g.EntSldGN, g.EntBlkN};
 }
@@ -29,13 +29,13 @@ struct AddCase {
 };
 
 // The plain overload, or the explicit-attribute one when given a record.
-#define BOTH(fn, ...)                                      \
-    [](TJGdata& g, const TJwwEntAttr* at) {                \
-        if (at != nullptr) {                               \
-            g.fn(*at, __VA_ARGS__);                        \
-        } else {                                           \
-            g.fn(__VA_ARGS__);                             \
-        }                                                  \
+#define BOTH(fn, ...)                       \
+    [](TJGdata& g, const TJwwEntAttr* at) { \
+        if (at != nullptr) {                \
+            g.fn(*at, __VA_ARGS__);         \
+        } else {                            \
+            g.fn(__VA_ARGS__);              \
+        }                                   \
     }
 
 class Adder : public ::testing::TestWithParam<AddCase> {};
@@ -100,8 +100,7 @@ const AddCase kAddCases[] = {
     {"SolidOInnerZero", BOTH(A_SolidO, 0, 0, 1, 1, 0, 0, 360, 0), 0},
     {"SolidOZeroFlatness", BOTH(A_SolidO, 0, 0, 2, 0, 0, 0, 360, 1), 0},
     {"SolidG", BOTH(A_SolidG, 0, 0, 2, -1, 0, 0, 360, 1), kEntSldG},
-    {"SolidGInnerNearOuter", BOTH(A_SolidG, 0, 0, 1, 1, 0, 0, 360, 1 - 5e-11),
-     0},
+    {"SolidGInnerNearOuter", BOTH(A_SolidG, 0, 0, 1, 1, 0, 0, 360, 1 - 5e-11), 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Adders, Adder, ::testing::ValuesIn(kAddCases),

@@ -35,13 +35,15 @@ const WriterCase kWriterCases[] = {
     {"LineZeroLength", [](TJGdata& g) { g.S_Line(7, 7, 7, 7); }, {}},
     {"LineOneNanometreInX", [](TJGdata& g) { g.S_Line(0, 0, 1e-9, 0); }, {"0 0 1E-9 0"}},
     {"LineBelowToleranceInBoth", [](TJGdata& g) { g.S_Line(0, 0, 5e-11, -5e-11); }, {}},
-    {"LineDoubleNearestTolerance", [](TJGdata& g) { g.S_Line(0, 0, 0, kEpsDouble); },
+    {"LineDoubleNearestTolerance",
+     [](TJGdata& g) { g.S_Line(0, 0, 0, kEpsDouble); },
      {"0 0 0 1E-10"}},
     {"LineJustBelowTolerance", [](TJGdata& g) { g.S_Line(0, 0, kBelowEps, 0); }, {}},
     // The difference is taken in extended precision: in doubles it would round up to the
     // double nearest 1e-10 and the line would be kept.
     {"LineDifferenceInExtendedPrecision",
-     [](TJGdata& g) { g.S_Line(kBelowEps, 0, -8e-27, 0); }, {}},
+     [](TJGdata& g) { g.S_Line(kBelowEps, 0, -8e-27, 0); },
+     {}},
     {"LineFarInYOnly", [](TJGdata& g) { g.S_Line(0, 0, 5e-11, 1); }, {"0 0 5E-11 1"}},
 
     {"Point", [](TJGdata& g) { g.S_Ten(-1.5, 0); }, {"pt -1.5 0"}},
@@ -51,21 +53,23 @@ const WriterCase kWriterCases[] = {
     {"MarkCodeBelowRange", [](TJGdata& g) { g.S_Mark(1, 2, 3, 4, -8); }, {"pt 1 2 3 4 -3"}},
     {"MarkCodeTopOfRange", [](TJGdata& g) { g.S_Mark(1, 2, 3, 4, 11); }, {"pt 1 2 3 4 11"}},
     {"MarkZeroScale", [](TJGdata& g) { g.S_Mark(1, 2, 0, 4, 1); }, {"pt 1 2 1 4 1"}},
-    {"MarkTinyNegativeScale", [](TJGdata& g) { g.S_Mark(1, 2, -1e-11, 4, 1); },
-     {"pt 1 2 1 4 1"}},
+    {"MarkTinyNegativeScale", [](TJGdata& g) { g.S_Mark(1, 2, -1e-11, 4, 1); }, {"pt 1 2 1 4 1"}},
     {"MarkNegativeScaleKept", [](TJGdata& g) { g.S_Mark(1, 2, -2, 4, 1); }, {"pt 1 2 -2 4 1"}},
 
     {"Circle", [](TJGdata& g) { g.S_Circle(1, 2, 3); }, {"ci 1 2 3"}},
     {"CircleTinyRadius", [](TJGdata& g) { g.S_Circle(1, 2, 5e-11); }, {}},
     {"CircleZeroRadius", [](TJGdata& g) { g.S_Circle(1, 2, 0); }, {}},
     {"CircleNegativeRadius", [](TJGdata& g) { g.S_Circle(1, 2, -3); }, {}},
-    {"CircleRadiusDoubleNearestTolerance", [](TJGdata& g) { g.S_Circle(0, 0, kEpsDouble); },
+    {"CircleRadiusDoubleNearestTolerance",
+     [](TJGdata& g) { g.S_Circle(0, 0, kEpsDouble); },
      {"ci 0 0 1E-10"}},
     {"CircleRadiusJustBelowTolerance", [](TJGdata& g) { g.S_Circle(0, 0, kBelowEps); }, {}},
 
-    {"ArcAnglesBeforeFlatness", [](TJGdata& g) { g.S_Arc(1, 2, 3, 10, 20, 0.5, 30); },
+    {"ArcAnglesBeforeFlatness",
+     [](TJGdata& g) { g.S_Arc(1, 2, 3, 10, 20, 0.5, 30); },
      {"ci 1 2 3 10 20 0.5 30"}},
-    {"ArcNegativeFlatnessKept", [](TJGdata& g) { g.S_Arc(1, 2, 3, 10, 20, -0.5, 30); },
+    {"ArcNegativeFlatnessKept",
+     [](TJGdata& g) { g.S_Arc(1, 2, 3, 10, 20, -0.5, 30); },
      {"ci 1 2 3 10 20 -0.5 30"}},
     {"ArcZeroFlatness", [](TJGdata& g) { g.S_Arc(1, 2, 3, 10, 20, 0, 30); }, {}},
     {"ArcTinyFlatness", [](TJGdata& g) { g.S_Arc(1, 2, 3, 10, 20, -5e-11, 30); }, {}},
@@ -76,7 +80,8 @@ const WriterCase kWriterCases[] = {
      {"ch 1 2 3 4 \"  a \"quoted\" =x　"}},
     {"TextZeroVector", [](TJGdata& g) { g.S_Text(0, 1, 2, 0, 0, u"a"); }, {}},
     {"TextTinyVector", [](TJGdata& g) { g.S_Text(0, 1, 2, 1e-11, -1e-11, u"a"); }, {}},
-    {"TextVectorInYOnly", [](TJGdata& g) { g.S_Text(0, 1, 2, 0, 1e-9, u"a"); },
+    {"TextVectorInYOnly",
+     [](TJGdata& g) { g.S_Text(0, 1, 2, 0, 1e-9, u"a"); },
      {"ch 1 2 0 1E-9 \"a"}},
     {"TextBlank", [](TJGdata& g) { g.S_Text(0, 1, 2, 3, 4, u" \u3000\t "); }, {}},
     {"TextEmpty", [](TJGdata& g) { g.S_Text(0, 1, 2, 3, 4, u""); }, {}},
@@ -104,24 +109,23 @@ const WriterCase kWriterCases[] = {
     {"Solid3SecondThird", [](TJGdata& g) { g.S_Solid3(0, 0, 1, 1, 1, 1); }, {}},
     {"Solid3ThirdFirst", [](TJGdata& g) { g.S_Solid3(0, 0, 1, 1, 0, 0); }, {}},
 
-    {"SolidC", [](TJGdata& g) { g.S_SolidC(1, 2, 3, 0.5, 6, 7, 8, 5); },
-     {"sc 1 2 3 0.5 6 7 8 5"}},
+    {"SolidC", [](TJGdata& g) { g.S_SolidC(1, 2, 3, 0.5, 6, 7, 8, 5); }, {"sc 1 2 3 0.5 6 7 8 5"}},
     {"SolidCZeroRadius", [](TJGdata& g) { g.S_SolidC(1, 2, 0, 0.5, 6, 7, 8, 0); }, {}},
     {"SolidCZeroFlatness", [](TJGdata& g) { g.S_SolidC(1, 2, 3, 0, 6, 7, 8, 0); }, {}},
-    {"SolidD", [](TJGdata& g) { g.S_SolidD(1, 2, 3, -1, 6, 7, 8, 100); },
+    {"SolidD",
+     [](TJGdata& g) { g.S_SolidD(1, 2, 3, -1, 6, 7, 8, 100); },
      {"se 1 2 3 -1 6 7 8 100"}},
-    {"SolidO", [](TJGdata& g) { g.S_SolidO(1, 2, 3, 1, 6, 7, 8, 2); },
-     {"so 1 2 3 1 6 7 8 2"}},
+    {"SolidO", [](TJGdata& g) { g.S_SolidO(1, 2, 3, 1, 6, 7, 8, 2); }, {"so 1 2 3 1 6 7 8 2"}},
     {"SolidOInnerEqualsOuter", [](TJGdata& g) { g.S_SolidO(0, 0, 1, 1, 0, 0, 0, 1); }, {}},
     {"SolidOInnerJustBelowOuter",
      [](TJGdata& g) { g.S_SolidO(0, 0, 1, 1, 0, 0, 0, 1 - 2e-10); },
      {"so 0 0 1 1 0 0 0 0.9999999998"}},
     {"SolidOInnerWithinToleranceOfOuter",
-     [](TJGdata& g) { g.S_SolidO(0, 0, 1, 1, 0, 0, 0, 1 - 5e-11); }, {}},
+     [](TJGdata& g) { g.S_SolidO(0, 0, 1, 1, 0, 0, 0, 1 - 5e-11); },
+     {}},
     {"SolidOZeroInner", [](TJGdata& g) { g.S_SolidO(0, 0, 1, 1, 0, 0, 0, 0); }, {}},
     {"SolidOZeroFlatness", [](TJGdata& g) { g.S_SolidO(0, 0, 2, 0, 0, 0, 0, 1); }, {}},
-    {"SolidG", [](TJGdata& g) { g.S_SolidG(1, 2, 3, 1, 6, 7, 8, 2); },
-     {"sg 1 2 3 1 6 7 8 2"}},
+    {"SolidG", [](TJGdata& g) { g.S_SolidG(1, 2, 3, 1, 6, 7, 8, 2); }, {"sg 1 2 3 1 6 7 8 2"}},
     {"SolidGInnerAboveOuter", [](TJGdata& g) { g.S_SolidG(0, 0, 1, 1, 0, 0, 0, 2); }, {}},
 };
 
@@ -132,7 +136,7 @@ TEST(TextWriter, KindSelectsThePrefix) {
     const struct {
         int32_t no;
         const char* prefix;
-    } cases[] = {{-1, "ch"}, {0, "ch"}, {1, "cv"}, {2, "cs"}, {3, "cr"}, {4, "co"}, {5, "cp"},
+    } cases[] = {{-1, "ch"}, {0, "ch"}, {1, "cv"}, {2, "cs"}, {3, "cr"},  {4, "co"},   {5, "cp"},
                  {6, "ct"},  {7, "ck"}, {8, "cz"}, {9, "c2"}, {10, "ch"}, {1000, "ch"}};
     for (const auto& c : cases) {
         TJGdata g;

@@ -1,19 +1,21 @@
 // The library as a package: installs this build into a temporary prefix, configures and builds
 // the small consumer project in tests/install_consumer against it, and runs the consumer.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Quote(const fs::path& p) { return "'" + p.string() + "'"; }
+std::string Quote(const fs::path& p) {
+    return "'" + p.string() + "'";
+}
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -61,9 +63,9 @@ TEST(Install, AnotherProjectFindsAndLinksTheInstalledPackage) {
         EXPECT_TRUE(fs::exists(prefix / "include" / "q907" / header)) << header;
     }
 
-    ASSERT_TRUE(ws.Run("cmake -S " + Quote(fs::path(Q907_SOURCE_DIR) / "tests" / "install_consumer") +
-                       " -B " + Quote(consumer) + " -G Ninja -DCMAKE_PREFIX_PATH=" +
-                       Quote(prefix) + SanitizerFlags()))
+    ASSERT_TRUE(ws.Run(
+        "cmake -S " + Quote(fs::path(Q907_SOURCE_DIR) / "tests" / "install_consumer") + " -B " +
+        Quote(consumer) + " -G Ninja -DCMAKE_PREFIX_PATH=" + Quote(prefix) + SanitizerFlags()))
         << ReadAll(ws.log);
     ASSERT_TRUE(ws.Run("cmake --build " + Quote(consumer))) << ReadAll(ws.log);
 
@@ -72,7 +74,13 @@ TEST(Install, AnotherProjectFindsAndLinksTheInstalledPackage) {
     EXPECT_NE(ReadAll(ws.log).find("consumer: ok"), std::string::npos);
     EXPECT_EQ(ReadAll(out),
               "lg0\r\nly0\r\nlc3\r\nlt1\r\n0 0 10 0.5\r\nci 5 5 2\r\ncn1\r\ncc0\r\n"
-              "cn\"$<\x82" "l\x82" "r \x83" "S\x83" "V\x83" "b\x83" "N>\r\n"  // the default font in CP932
+              "cn\"$<\x82"
+              "l\x82"
+              "r \x83"
+              "S\x83"
+              "V\x83"
+              "b\x83"
+              "N>\r\n"  // the default font in CP932
               "ch 1 1 4 0 \"installed\r\n");
 }
 

@@ -12,8 +12,12 @@
 
 namespace {
 
-bool S_EntAllOff(TJGdata& g) { return g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0); }
-bool S_EntAllpOff(TJGdata& g) { return g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0); }
+bool S_EntAllOff(TJGdata& g) {
+    return g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+}
+bool S_EntAllpOff(TJGdata& g) {
+    return g.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+}
 
 Lines Concat(Lines a, const Lines& b) {
     a.insert(a.end(), b.begin(), b.end());
@@ -122,25 +126,33 @@ TEST_P(KindSteps, WritesItsAttributeStepsThenItsRecord) {
 const char* const kFont = "cn\"$<ＭＳ ゴシック>";
 
 const KindCase kKindCases[] = {
-    {"Line", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Line(at, 0, 0, 1, 1); },
+    {"Line",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Line(at, 0, 0, 1, 1); },
      {"lg1", "ly2", "lc3", "lt4", "lw5", "z1", "0 0 1 1"}},
-    {"Circle", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Circle(at, 1, 1, 2); },
+    {"Circle",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Circle(at, 1, 1, 2); },
      {"lg1", "ly2", "lc3", "lt4", "lw5", "z1", "ci 1 1 2"}},
-    {"Arc", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Arc(at, 1, 1, 2, 0, 90, 0.5, 10); },
+    {"Arc",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Arc(at, 1, 1, 2, 0, 90, 0.5, 10); },
      {"lg1", "ly2", "lc3", "lt4", "lw5", "z1", "ci 1 1 2 0 90 0.5 10"}},
-    {"Text", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Text(at, 1, 0, 0, 1, 0, u"t"); },
+    {"Text",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Text(at, 1, 0, 0, 1, 0, u"t"); },
      {"lg1", "ly2", "cn1", "cc0", kFont, "z1", "cv 0 0 1 0 \"t"}},
-    {"Point", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Ten(at, 5, 6); },
+    {"Point",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Ten(at, 5, 6); },
      {"lg1", "ly2", "pn3", "lw5", "z1", "pt 5 6"}},
-    {"Mark", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Mark(at, 5, 6, 2, 45, 3); },
+    {"Mark",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Mark(at, 5, 6, 2, 45, 3); },
      {"lg1", "ly2", "pn3", "lw5", "z1", "pt 5 6 2 45 3"}},
     {"Dimension",
      [](TJGdata& g, const TJwwEntAttr& at) { g.A_Dim(at, 0, 0, 3, 4, 1, 1, 1, 0, u"d"); },
      {"lg1", "ly2", "lc3", "lt4", "lw5", "cn1", "cc0", kFont, "z1", "msg", "0 0 3 4",
       "cs 1 1 1 0 \"d"}},
-    {"Solid2", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Solid2(at, 0, 0, 1, 1); },
+    {"Solid2",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Solid2(at, 0, 0, 1, 1); },
      {"lg1", "ly2", "lc3", "lw5", "z1", "sl 0 0 1 1"}},
-    {"Solid3", [](TJGdata& g, const TJwwEntAttr& at) { g.A_Solid3(at, 0, 0, 1, 0, 1, 1); },
+    {"Solid3",
+     [](TJGdata& g, const TJwwEntAttr& at) { g.A_Solid3(at, 0, 0, 1, 0, 1, 1); },
      {"lg1", "ly2", "lc3", "z1", "sl 0 0 1 0 1 1"}},
     {"Solid4",
      [](TJGdata& g, const TJwwEntAttr& at) { g.A_Solid4(at, 0, 0, 1, 0, 1, 1, 0, 1); },
@@ -178,9 +190,9 @@ TEST(ReEmission, DimensionTakesEachAttributeFromItsOwnPart) {
     d.txt.fo = u"G";
     g.S_Init();
     S_EntAllOff(g);
-    EXPECT_EQ(BufferLines(g), (Lines{"lg1", "ly2", "lc3", "lt4", "lw5", "cn0 2.5 3.5 0.5 6", "cc4",
-                                     "cn\"$G", "z2", "z3", "msg", "0 0 10 0", "cs 2 2 1 0 \"10", "lg0",
-                                     "ly0"}));
+    EXPECT_EQ(BufferLines(g),
+              (Lines{"lg1", "ly2", "lc3", "lt4", "lw5", "cn0 2.5 3.5 0.5 6", "cc4", "cn\"$G", "z2",
+                     "z3", "msg", "0 0 10 0", "cs 2 2 1 0 \"10", "lg0", "ly0"}));
 }
 
 // The reader ties flags written before "msg" to the dimension's line, those after the line to
@@ -199,6 +211,32 @@ TEST(ReEmission, DimensionFlagsSurviveRepeatedRoundTrips) {
             bytes = g.TempFileBytes();
         }
     }
+}
+
+// A dropped entity keeps the attribute records before it (they stay in force for the next), but
+// not its flags: the host would give them to the entity after it.
+TEST(ReEmission, FlagsOfADroppedEntityDoNotPassToTheNextOne) {
+    TJGdata g;
+    g.A_Attr(1);
+    g.A_Line(0, 0, 1, 0);
+    g.A_Attr(2);
+    g.A_Line(0, 0, 2, 0);
+    g.EntLine[1].x2 = 0;  // degenerate: the writer drops it
+    g.A_Attr(4);
+    g.A_Solid3(0, 0, 1, 0, 1, 1);
+    g.EntSld3[0].x3 = 0;
+    g.EntSld3[0].y3 = 0;
+    g.A_Attr(16);
+    g.A_Dim(0, 0, 1, 0, 0, 0, 1, 0, u"d");
+    g.EntDim[0].lin.x2 = 0;
+    g.A_Attr(0);
+    g.A_Col(5, 0);
+    g.A_Circle(0, 0, 1);
+    g.S_Init();
+    S_EntAllOff(g);
+    EXPECT_EQ(BufferLines(g),
+              (Lines{"lg0", "ly0", "lc1", "lt1", "z1", "0 0 1 0", "cn1", "cc0",
+                     "cn\"$<ＭＳ ゴシック>", "lc5", "ci 0 0 1"}));
 }
 
 TEST(ReEmission, OnlyChangedAttributesAreWrittenBetweenEntities) {
@@ -252,10 +290,13 @@ struct MixedStore {
 TEST(Overrides, SwitchedOffTheStoredAttributesAreWritten) {
     MixedStore s;
     EXPECT_FALSE(S_EntAllOff(s.g));
-    EXPECT_EQ(BufferLines(s.g),
-              (Lines{"lg2", "ly3", "lc4", "lt2", "lw15", "0 0 1 0", "pn6", "pt 1 1", "cn3", "cc1",
-                     "cn\"$F", "ch 0 0 1 0 \"t", "sl 0 0 1 1", "lc10 255", "sl 0 0 1 0 1 1",
-                     "lg5", "ly6", "0 0 2 0", "lg2", "ly3"}));
+    EXPECT_EQ(BufferLines(s.g), (Lines{"lg2",        "ly3",      "lc4",
+                                       "lt2",        "lw15",     "0 0 1 0",
+                                       "pn6",        "pt 1 1",   "cn3",
+                                       "cc1",        "cn\"$F",   "ch 0 0 1 0 \"t",
+                                       "sl 0 0 1 1", "lc10 255", "sl 0 0 1 0 1 1",
+                                       "lg5",        "ly6",      "0 0 2 0",
+                                       "lg2",        "ly3"}));
 }
 
 TEST(Overrides, LayerGroupAndLayerOnlyWithinZeroToFifteen) {
@@ -280,10 +321,13 @@ TEST(Overrides, LayerGroupAndLayerOnlyWithinZeroToFifteen) {
 TEST(Overrides, ColourTenGivesSolidsTheOverrideRgb) {
     MixedStore s;
     s.g.S_EntAll(-1, -1, 10, -1, -1, -1, -1, 65280);
-    EXPECT_EQ(BufferLines(s.g),
-              (Lines{"lg2", "ly3", "lc10", "lt2", "lw15", "0 0 1 0", "pn10", "pt 1 1", "cn3",
-                     "cc1", "cn\"$F", "ch 0 0 1 0 \"t", "lc10 65280", "sl 0 0 1 1",
-                     "sl 0 0 1 0 1 1", "lg5", "ly6", "0 0 2 0", "lg2", "ly3"}));
+    EXPECT_EQ(BufferLines(s.g), (Lines{"lg2",        "ly3",        "lc10",
+                                       "lt2",        "lw15",       "0 0 1 0",
+                                       "pn10",       "pt 1 1",     "cn3",
+                                       "cc1",        "cn\"$F",     "ch 0 0 1 0 \"t",
+                                       "lc10 65280", "sl 0 0 1 1", "sl 0 0 1 0 1 1",
+                                       "lg5",        "ly6",        "0 0 2 0",
+                                       "lg2",        "ly3"}));
 }
 
 TEST(Overrides, OtherColourReplacesTheSolidColourRule) {
@@ -297,10 +341,13 @@ TEST(Overrides, OtherColourReplacesTheSolidColourRule) {
 TEST(Overrides, LineTypeWidthTextColourAndCc) {
     MixedStore s;
     s.g.S_EntAll(-1, -1, -1, 9, 30, 8, 5, 0);
-    EXPECT_EQ(BufferLines(s.g),
-              (Lines{"lg2", "ly3", "lc4", "lt9", "lw30", "0 0 1 0", "pn6", "pt 1 1",
-                     "cn0 3 3 0 8", "cc5", "cn\"$F", "ch 0 0 1 0 \"t", "sl 0 0 1 1", "lc10 255",
-                     "sl 0 0 1 0 1 1", "lg5", "ly6", "0 0 2 0", "lg2", "ly3"}));
+    EXPECT_EQ(BufferLines(s.g), (Lines{"lg2",        "ly3",      "lc4",
+                                       "lt9",        "lw30",     "0 0 1 0",
+                                       "pn6",        "pt 1 1",   "cn0 3 3 0 8",
+                                       "cc5",        "cn\"$F",   "ch 0 0 1 0 \"t",
+                                       "sl 0 0 1 1", "lc10 255", "sl 0 0 1 0 1 1",
+                                       "lg5",        "ly6",      "0 0 2 0",
+                                       "lg2",        "ly3"}));
 }
 
 TEST(Overrides, WriterClampsApplyToOverrides) {
@@ -367,9 +414,8 @@ TEST(Polylines, BlocksInAscendingNumberMembersInArrivalOrder) {
     s.Line(32, 3);
     s.Line(12, 1);
     s.Line(33, 3);
-    EXPECT_EQ(s.EntAllp(),
-              Concat(kHead, {"ci 0 0 9", "pl", "0 0 11 0", "0 0 12 0", "#", "pl", "0 0 31 0",
-                             "0 0 32 0", "0 0 33 0", "#"}));
+    EXPECT_EQ(s.EntAllp(), Concat(kHead, {"ci 0 0 9", "pl", "0 0 11 0", "0 0 12 0", "#", "pl",
+                                          "0 0 31 0", "0 0 32 0", "0 0 33 0", "#"}));
 }
 
 TEST(Polylines, SingleMemberStillFormsABlock) {
@@ -400,8 +446,10 @@ TEST(Polylines, BlockOpensAfterTheLayerStepsAndHoldsLaterAttributeRecords) {
 
 TEST(Polylines, ZeroLengthFirstMemberStillOpensTheBlock) {
     PolylineStore s;
+    s.g.A_Attr(2);
     s.Line(2, 1);
     s.g.EntLine[0].x2 = 0;
+    s.g.A_Attr(0);
     s.Line(3, 1);
     EXPECT_EQ(s.EntAllp(), Concat(kHead, {"pl", "0 0 3 0", "#"}));
 }

@@ -1,5 +1,7 @@
 // The output buffer, the file writer and the attribute writers with their write cache.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -7,7 +9,6 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <unistd.h>
 
 #include "BufferLines.h"
 #include "JwwGaibu.h"
@@ -142,12 +143,8 @@ const CacheCase kCacheCases[] = {
          g.S_PCol(2, 0);
      },
      {"pn103", "pn2"}},
-    {"SolidColourOutOfRangeIsZero",
-     [](TJGdata& g) { g.S_SCol(-5); },
-     {"lc10 0"}},
-    {"SolidColourAboveFFFFFFIsZero",
-     [](TJGdata& g) { g.S_SCol(16777216); },
-     {"lc10 0"}},
+    {"SolidColourOutOfRangeIsZero", [](TJGdata& g) { g.S_SCol(-5); }, {"lc10 0"}},
+    {"SolidColourAboveFFFFFFIsZero", [](TJGdata& g) { g.S_SCol(16777216); }, {"lc10 0"}},
     {"SolidColourIsAColourRecordToo",
      [](TJGdata& g) {
          g.S_SCol(65280);
@@ -240,8 +237,9 @@ TEST(WriteCacheState, StyleNumberLeavesTheFreeSizeCacheAlone) {
 
 TEST(WriteCacheState, InitResetsTheCacheButNotTheReaderState) {
     TJGdata g;
-    g.OpenTempBytes("lg5\r\nly6\r\nlc7\r\nlt8\r\nlw9\r\ncc3\r\npn4\r\nlc10 99\r\ncn$X\r\n"
-                    "cn0 1 2 3 4\r\npl\r\nhhp5\r\nz1\r\n");
+    g.OpenTempBytes(
+        "lg5\r\nly6\r\nlc7\r\nlt8\r\nlw9\r\ncc3\r\npn4\r\nlc10 99\r\ncn$X\r\n"
+        "cn0 1 2 3 4\r\npl\r\nhhp5\r\nz1\r\n");
     g.S_Init();
     EXPECT_EQ(Peer::LGrp(g), 0);
     EXPECT_EQ(Peer::Lay(g), 0);
@@ -323,7 +321,8 @@ TEST(OutputBuffer, ControlCharactersNeverSplitARecord) {
     g.S_Comment(u"x\r\nci 0 0 5 1 2 3 4");
     g.S_Text(0, 0, 0, 1, 0, u"line1\nlc5");
     g.S_Font(u"F\r\nz1");
-    EXPECT_EQ(BufferLines(g), (Lines{"abcdef", "h#xci 0 0 5 1 2 3 4", "ch 0 0 1 0 \"line1lc5", "cn\"$Fz1"}));
+    EXPECT_EQ(BufferLines(g),
+              (Lines{"abcdef", "h#xci 0 0 5 1 2 3 4", "ch 0 0 1 0 \"line1lc5", "cn\"$Fz1"}));
 
     TJGdata back;
     back.OpenTempBytes(g.TempFileBytes());
@@ -443,6 +442,30 @@ TEST(SaveTempFile, TargetThatIsAFolderIsLeftAlone) {
     EXPECT_FALSE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
     EXPECT_TRUE(fs::is_directory(dir.path / "JWC_TEMP.TXT"));
     EXPECT_EQ(ReadAll(dir.path / "JWC_TEMP.TXT" / "inside"), "x");
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+}
+
+TEST(SaveTempFile, ThroughALinkReplacesTheFileItPointsTo) {
+    TempDir dir;
+    fs::create_directory(dir.path / "real");
+    WriteFile(dir.path / "real" / "JWC_TEMP.TXT", "old\r\n");
+    fs::create_symlink(dir.path / "real" / "JWC_TEMP.TXT", dir.path / "JWC_TEMP.TXT");
+    TJGdata g;
+    g.SendMem(u"hd");
+    ASSERT_TRUE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
+    EXPECT_TRUE(fs::is_symlink(dir.path / "JWC_TEMP.TXT"));
+    EXPECT_EQ(ReadAll(dir.path / "real" / "JWC_TEMP.TXT"), "hd\r\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT", "real"}));
+}
+
+TEST(SaveTempFile, NeverReplacesAPipeOrDevice) {
+    TempDir dir;
+    const fs::path fifo = dir.path / "JWC_TEMP.TXT";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    TJGdata g;
+    g.SendMem(u"hd");
+    EXPECT_FALSE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
+    EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
