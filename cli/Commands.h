@@ -6,3 +6,4 @@
 
 void AddEmitCommand(CLI::App& app, int& status);
 void AddDumpCommand(CLI::App& app, int& status);
+void AddLineWidthCommands(CLI::App& app, int& status);

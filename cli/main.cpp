@@ -8,6 +8,7 @@ int main(int argc, char** argv) {
     int status = 0;
     AddEmitCommand(app, status);
     AddDumpCommand(app, status);
+    AddLineWidthCommands(app, status);
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& e) {

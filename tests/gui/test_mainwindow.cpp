@@ -1,0 +1,366 @@
+// The main window itself: its components and layout, what it shows after it is shown, the
+// fill buttons, the grid's fixed cells, the keys and the window's placement.
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QtTest>
+#include <memory>
+
+#include "GuiFixture.h"
+#include "Messages.h"
+#include "ScriptedPrompts.h"
+#include "StringGrid.h"
+#include "Unit1.h"
+
+namespace {
+
+// Two lines of line type 1, a circle of 47, an arc of 62 and a line of 10 (no row).
+const QByteArray kSmallDrawing =
+    "lw10\r\nlt1\r\n0 0 10 0\r\n0 1 10 1\r\nlt47\r\nci 0 0 5\r\n"
+    "lt62\r\nci 0 0 5 0 90 1 0\r\nlt10\r\n0 2 10 2\r\n";
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<ToolFolder> folder_;
+    ScriptedPrompts prompts_;
+    std::unique_ptr<TForm1> form_;
+
+    TForm1& Show() {
+        form_ = std::make_unique<TForm1>(folder_->Exe(), &prompts_);
+        form_->show();
+        return *form_;
+    }
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<ToolFolder>();
+        prompts_ = ScriptedPrompts();
+    }
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+    }
+
+    void componentsSitWhereTheLayoutPutsThem() {
+        TForm1& f = Show();
+        struct Place {
+            QWidget* w;
+            QWidget* parent;
+            QRect geometry;
+        };
+        const Place places[] = {
+            {f.Panel1, &f, {0, 0, 470, 314}},
+            {f.Panel2, &f, {0, 314, 470, 41}},
+            {f.GroupBox1, f.Panel1, {8, 8, 138, 97}},
+            {f.CheckBox1, f.GroupBox1, {12, 25, 123, 17}},
+            {f.CheckBox2, f.GroupBox1, {12, 49, 123, 17}},
+            {f.CheckBox3, f.GroupBox1, {12, 72, 123, 17}},
+            {f.StringGrid1, f.Panel1, {152, 24, 313, 209}},
+            {f.Button5, f.Panel1, {152, 262, 78, 33}},
+            {f.Edit1, f.Panel1, {329, 262, 49, 33}},
+            {f.Button6, f.Panel1, {384, 262, 65, 33}},
+            {f.Label1, f.Panel1, {152, 8, 213, 16}},
+            {f.Label2, f.Panel1, {152, 240, 259, 16}},
+            {f.Label3, f.Panel1, {236, 269, 87, 16}},
+            {f.LabelM, f.Panel1, {1, 297, 468, 16}},
+            {f.Button1, f.Panel2, {4, 4, 85, 35}},
+            {f.Button2, f.Panel2, {100, 4, 130, 35}},
+            {f.Button3, f.Panel2, {264, 4, 90, 35}},
+            {f.Button4, f.Panel2, {360, 4, 89, 35}},
+        };
+        for (const Place& p : places) {
+            QCOMPARE(p.w->parentWidget(), p.parent);
+            QCOMPARE(p.w->geometry(), p.geometry);
+        }
+
+        QCOMPARE(f.windowTitle(), QStringLiteral("q907－線種の線幅変更"));
+        QCOMPARE(f.size(), QSize(470, 355));
+        QCOMPARE(f.minimumSize(), QSize(470, 355));
+        QCOMPARE(f.maximumSize(), QSize(470, 355));
+        QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
+        QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
+        QVERIFY(!f.windowIcon().isNull());
+        for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.Panel1),
+                           static_cast<QWidget*>(f.Panel2)}) {
+            QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 220, 192));
+            QVERIFY(w->autoFillBackground());
+        }
+        QCOMPARE(f.font().pixelSize(), 13);
+
+        const std::pair<QAbstractButton*, QString> captions[] = {
+            {f.Button1, QStringLiteral("ＯＫ (&Y)")},
+            {f.Button2, QStringLiteral("キャンセル (&N)")},
+            {f.Button3, QStringLiteral("設定呼出")},
+            {f.Button4, QStringLiteral("設定保存")},
+            {f.Button5, QStringLiteral("全選択")},
+            {f.Button6, QStringLiteral("へ変更")},
+        };
+        for (const auto& [b, text] : captions) QCOMPARE(b->text(), text);
+        QCOMPARE(f.GroupBox1->title(), QStringLiteral("対象図形(&E)"));
+        QCOMPARE(f.Label1->text(), QStringLiteral("線幅設定　（1/100mm単位で指定）"));
+        QCOMPARE(f.Label2->text(), QStringLiteral("※未入力状態/負値指定時は”変更しない”"));
+        QCOMPARE(f.Label3->text(), QStringLiteral("選択したものを"));
+        QVERIFY(f.LabelM->alignment() & Qt::AlignHCenter);
+        QVERIFY(f.Button1->isDefault());
+        QVERIFY(!f.Button2->isDefault());
+
+        QCOMPARE(f.Edit1->maxLength(), 5);
+        QVERIFY(!f.Edit1->testAttribute(Qt::WA_InputMethodEnabled));
+        QVERIFY(f.Edit1->text().isEmpty());
+
+        QCOMPARE(f.OpenDialog2->windowTitle(), QStringLiteral("保存した設定ファイルを開く"));
+        QCOMPARE(f.SaveDialog2->windowTitle(), QStringLiteral("現在の設定を保存"));
+        for (QFileDialog* d : {f.OpenDialog2, f.SaveDialog2}) {
+            QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("設定ファイル(*.set)")});
+            QCOMPARE(d->defaultSuffix(), QStringLiteral("set"));
+        }
+        QCOMPARE(f.OpenDialog2->fileMode(), QFileDialog::ExistingFile);
+        QCOMPARE(f.OpenDialog2->acceptMode(), QFileDialog::AcceptOpen);
+        QCOMPARE(f.SaveDialog2->acceptMode(), QFileDialog::AcceptSave);
+        QVERIFY(!f.SaveDialog2->testOption(QFileDialog::DontConfirmOverwrite));
+    }
+
+    void gridHasFixedHeadingsAndTwentyFourPixelRows() {
+        TForm1& f = Show();
+        TStringGrid* g = f.StringGrid1;
+        QCOMPARE(g->columnCount(), 3);
+        QCOMPARE(g->rowCount(), 50);
+        QCOMPARE(g->columnWidth(0), 164);
+        QCOMPARE(g->columnWidth(1), 61);
+        QCOMPARE(g->columnWidth(2), 59);
+        for (int r = 0; r < 50; ++r) QCOMPARE(g->rowHeight(r), 24);
+        QCOMPARE(g->selectionMode(), QAbstractItemView::ContiguousSelection);
+        for (int r = 0; r < 50; ++r) {
+            for (int c = 0; c < 3; ++c) {
+                const bool fixed = r == 0 || c < 2;
+                const Qt::ItemFlags flags = g->item(r, c)->flags();
+                QCOMPARE(bool(flags & Qt::ItemIsEditable), !fixed);
+                QCOMPARE(bool(flags & Qt::ItemIsSelectable), !fixed);
+            }
+        }
+    }
+
+    void tabOrderRunsThroughTheUpperPanelFirst() {
+        TForm1& f = Show();
+        const QList<QWidget*> want = {f.CheckBox1, f.CheckBox2, f.CheckBox3, f.StringGrid1,
+                                      f.Button5,   f.Edit1,     f.Button6,   f.Button1,
+                                      f.Button2,   f.Button3,   f.Button4};
+        QList<QWidget*> got;
+        QWidget* w = f.CheckBox1;
+        do {
+            if (want.contains(w)) got << w;
+            w = w->nextInFocusChain();
+        } while (w != f.CheckBox1 && got.size() < 20);
+        QCOMPARE(got, want);
+    }
+
+    void formShowFillsCaptionsCountsAndWidths() {
+        folder_->Write("JWC_TEMP.TXT", kSmallDrawing);
+        folder_->Write("q907.dat", SettingsBytes(120, 80, true, false, true, {{1, 35}, {49, 0}}));
+        TForm1& f = Show();
+        QCOMPARE(f.CheckBox1->text(), QStringLiteral("線　　　(3"));
+        QCOMPARE(f.CheckBox2->text(), QStringLiteral("全円　　(1"));
+        QCOMPARE(f.CheckBox3->text(), QStringLiteral("円弧楕円(1"));
+        QVERIFY(f.CheckBox1->isChecked());
+        QVERIFY(!f.CheckBox2->isChecked());
+        QVERIFY(f.CheckBox3->isChecked());
+        QCOMPARE(f.pos(), QPoint(120, 80));
+        QCOMPARE(f.LabelM->text(), QString());
+        QVERIFY(!f.OKflag);
+        QCOMPARE(f.DatFile, folder_->Dat().toStdU16String());
+
+        TStringGrid* g = f.StringGrid1;
+        QCOMPARE(g->Cell(0, 0), QStringLiteral("線種"));
+        QCOMPARE(g->Cell(0, 1), QStringLiteral("要素数"));
+        QCOMPARE(g->Cell(0, 2), QStringLiteral("線幅"));
+        QCOMPARE(g->Cell(1, 0), QStringLiteral("線種1:実線"));
+        QCOMPARE(g->Cell(18, 0), QStringLiteral("倍長線種４"));
+        QCOMPARE(g->Cell(34, 0), QStringLiteral("SXF USER定義線種 17"));
+        QCOMPARE(g->Cell(49, 0), QStringLiteral("SXF USER定義線種 32"));
+        QCOMPARE(g->Cell(1, 1), QStringLiteral("2"));
+        QCOMPARE(g->Cell(34, 1), QStringLiteral("1"));
+        QCOMPARE(g->Cell(49, 1), QStringLiteral("1"));
+        QCOMPARE(g->Cell(9, 1), QStringLiteral("0"));
+        QCOMPARE(g->Cell(1, 2), QStringLiteral("35"));
+        QCOMPARE(g->Cell(2, 2), QStringLiteral("-1"));
+        QCOMPARE(g->Cell(49, 2), QStringLiteral("0"));
+    }
+
+    void withoutDrawingOrSettingsEverythingIsZeroAndDefault() {
+        TForm1& f = Show();
+        QCOMPARE(f.CheckBox1->text(), QStringLiteral("線　　　(0"));
+        QCOMPARE(f.CheckBox2->text(), QStringLiteral("全円　　(0"));
+        QCOMPARE(f.CheckBox3->text(), QStringLiteral("円弧楕円(0"));
+        QVERIFY(!f.CheckBox1->isChecked() && !f.CheckBox2->isChecked() &&
+                !f.CheckBox3->isChecked());
+        for (int r = 1; r <= 49; ++r) {
+            QCOMPARE(f.StringGrid1->Cell(r, 1), QStringLiteral("0"));
+            QCOMPARE(f.StringGrid1->Cell(r, 2), QStringLiteral("-1"));
+        }
+        QCOMPARE(f.pos(), QPoint(50, 50));
+    }
+
+    void fillButtonWritesTheSelectedRows_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("top");
+        QTest::addColumn<int>("bottom");  // 0: "全選択" first
+        QTest::newRow("select all, 25") << "25"
+                                        << "25" << 1 << 0;
+        QTest::newRow("rows 5-7, 40000") << "40000"
+                                         << "30000" << 5 << 7;
+        QTest::newRow("select all, -3") << "-3"
+                                        << "-1" << 1 << 0;
+        QTest::newRow("current cell only") << "12"
+                                           << "12" << 10 << 10;
+        QTest::newRow("not a number") << "abc"
+                                      << "0" << 3 << 4;
+        QTest::newRow("full-width digits") << "３５"
+                                           << "0" << 3 << 3;
+    }
+
+    void fillButtonWritesTheSelectedRows() {
+        QFETCH(QString, box);
+        QFETCH(QString, shown);
+        QFETCH(int, top);
+        QFETCH(int, bottom);
+        TForm1& f = Show();
+        TStringGrid* g = f.StringGrid1;
+        for (int r = 1; r <= 49; ++r) g->SetCell(r, 1, QStringLiteral("n%1").arg(r));
+        if (bottom == 0) {
+            QTest::mouseClick(f.Button5, Qt::LeftButton);
+            bottom = 49;
+        } else if (top == bottom) {
+            g->clearSelection();
+            g->setCurrentCell(top, 2, QItemSelectionModel::NoUpdate);
+        } else {
+            g->clearSelection();
+            g->setRangeSelected(QTableWidgetSelectionRange(top, 2, bottom, 2), true);
+        }
+        f.Edit1->setText(box);
+        QTest::mouseClick(f.Button6, Qt::LeftButton);
+        QCOMPARE(f.Edit1->text(), shown);
+        for (int r = 1; r <= 49; ++r) {
+            const bool inside = r >= top && r <= bottom;
+            QCOMPARE(g->Cell(r, 2), inside ? shown : QStringLiteral("-1"));
+            QCOMPARE(g->Cell(r, 1), QStringLiteral("n%1").arg(r));  // only column 2 changes
+        }
+    }
+
+    void selectAllSelectsTheWholeWidthColumn() {
+        TForm1& f = Show();
+        QTest::mouseClick(f.Button5, Qt::LeftButton);
+        const QList<QTableWidgetSelectionRange> ranges = f.StringGrid1->selectedRanges();
+        QCOMPARE(ranges.size(), 1);
+        QCOMPARE(ranges[0].topRow(), 1);
+        QCOMPARE(ranges[0].bottomRow(), 49);
+        QCOMPARE(ranges[0].leftColumn(), 2);
+        QCOMPARE(ranges[0].rightColumn(), 2);
+    }
+
+    void fixedCellsTakeNeitherTheCursorNorInput() {
+        TForm1& f = Show();
+        TStringGrid* g = f.StringGrid1;
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        g->setFocus();
+        g->setCurrentCell(1, 2);
+        QTest::keyClick(g, Qt::Key_Up);
+        QCOMPARE(g->currentRow(), 1);
+        QTest::keyClick(g, Qt::Key_Left);
+        QCOMPARE(g->currentColumn(), 2);
+
+        const QRect fixedCell = g->visualItemRect(g->item(3, 0));
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, fixedCell.center());
+        QCOMPARE(g->currentRow(), 1);
+        QCOMPARE(g->currentColumn(), 2);
+
+        // Typing into a width cell edits it in place.
+        g->setCurrentCell(3, 2);
+        QTest::keyClick(g, Qt::Key_4);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != g);
+        QTest::keyClicks(editor, QStringLiteral("2"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(g->Cell(3, 2), QStringLiteral("42"));
+        QVERIFY(f.isVisible());  // Enter ended the editing, it did not press OK
+        QVERIFY(prompts_.messages.isEmpty());
+    }
+
+    void scrolledRowsStayBelowTheHeading() {
+        TForm1& f = Show();
+        TStringGrid* g = f.StringGrid1;
+        g->scrollToBottom();
+        QVERIFY(g->verticalScrollBar()->value() > 0);
+        g->setCurrentCell(20, 2);
+        g->scrollTo(g->model()->index(20, 2));
+        const int top = g->visualItemRect(g->item(20, 2)).top();
+        QVERIFY2(top >= g->rowHeight(0), qPrintable(QString::number(top)));
+    }
+
+    void fillBoxTakesAtMostFiveCharacters() {
+        TForm1& f = Show();
+        QTest::keyClicks(f.Edit1, QStringLiteral("1234567"));
+        QCOMPARE(f.Edit1->text(), QStringLiteral("12345"));
+    }
+
+    void enterPressesOkAndEscapePressesCancel() {
+        folder_->Write("JWC_TEMP.TXT", kSmallDrawing);
+        TForm1& f = Show();
+        f.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&f));
+        f.Edit1->setFocus();
+        QTest::keyClick(f.Edit1, Qt::Key_Return);
+        QCOMPARE(prompts_.messages, QStringList{Q(linewidth::kMsgNoKind)});
+        QVERIFY(f.isVisible());
+
+        // Escape while a cell is being edited only ends the editing.
+        f.StringGrid1->setFocus();
+        f.StringGrid1->setCurrentCell(2, 2);
+        QTest::keyClick(f.StringGrid1, Qt::Key_7);
+        QWidget* editor = QApplication::focusWidget();
+        QVERIFY(editor && editor != f.StringGrid1);
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QVERIFY(f.isVisible());
+        QCOMPARE(f.StringGrid1->Cell(2, 2), QStringLiteral("-1"));
+
+        QTest::keyClick(f.StringGrid1, Qt::Key_Escape);
+        QVERIFY(!f.isVisible());
+        QCOMPARE(folder_->Read("JWC_TEMP.TXT"), kSmallDrawing);
+        QVERIFY(QFile::exists(folder_->Dat()));
+    }
+
+    void positionOffEveryScreenMovesToFiftyFifty() {
+        const QPoint primary = QGuiApplication::primaryScreen()->geometry().topLeft();
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const std::pair<QPoint, QPoint> cases[] = {
+            {{-5000, -5000}, primary + QPoint(50, 50)},
+            {{screen.right() + 1, 10}, primary + QPoint(50, 50)},
+            {{screen.left() + 30, screen.top() + 40}, {screen.left() + 30, screen.top() + 40}},
+            {{-400, 20}, {-400, 20}},  // partly on screen: left as it is
+        };
+        for (const auto& [saved, want] : cases) {
+            folder_->Write("q907.dat",
+                           SettingsBytes(saved.x(), saved.y(), false, false, false, {}));
+            TForm1& f = Show();
+            QCOMPARE(f.pos(), want);
+            f.close();
+            QCOMPARE(folder_->Read("q907.dat").mid(3, 20).split('\r').first(),
+                     QByteArray::number(want.x()));
+        }
+    }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "test_mainwindow.moc"
