@@ -2,10 +2,13 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -724,6 +727,52 @@ TEST_F(ReaderFile, NameWithJapaneseCharacters) {
     TJGdata d;
     d.OpenTempFile(Write("図面 一.txt", "1 2 3 4\r\n"));
     EXPECT_EQ(d.EntLineN, 1);
+}
+
+// The benchmark drawings: exactly N entities, the same bytes for the same seed, every line type.
+TEST_F(ReaderFile, GeneratedDrawingsHoldExactlyNEntities) {
+    for (const char* enc : {"cp932", "utf8"}) {
+        SCOPED_TRACE(enc);
+        std::string bytes[2];
+        for (int run = 0; run < 2; ++run) {
+            const auto p = dir_ / ("drawing" + std::to_string(run) + ".txt");
+            const std::string cmd = std::string("python3 '") + Q907_SOURCE_DIR +
+                                    "/bench/make_drawing.py' 3000 --seed 5 --encoding " + enc +
+                                    " -o '" + p.string() + "'";
+            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
+            std::ifstream f(p, std::ios::binary);
+            bytes[run].assign(std::istreambuf_iterator<char>(f), {});
+        }
+        ASSERT_EQ(bytes[0], bytes[1]);
+        EXPECT_EQ(bytes[0].rfind("\r\n"), bytes[0].size() - 2);
+        EXPECT_EQ(bytes[0].find("\n"), bytes[0].find("\r\n") + 1);
+        auto d = Read(bytes[0]);
+        EXPECT_EQ(d->MojiCode, std::string(enc) == "utf8");
+        EXPECT_EQ(d->EntN, 3000);
+        EXPECT_GT(d->EntDimN, 0);
+        EXPECT_GT(d->EntSldGN, 0);
+        EXPECT_GT(d->EntBlkN, 0);
+        std::set<int> ltps;
+        auto collect = [&](const auto& arr, int32_t n) {
+            for (int k = 0; k < n; ++k) ltps.insert(arr[k].att.Ltp);
+        };
+        collect(d->EntLine, d->EntLineN);
+        collect(d->EntCirc, d->EntCircN);
+        collect(d->EntArc, d->EntArcN);
+        collect(d->EntText, d->EntTextN);
+        collect(d->EntPnt, d->EntPntN);
+        collect(d->EntMark, d->EntMarkN);
+        collect(d->EntDim, d->EntDimN);
+        collect(d->EntBlk, d->EntBlkN);
+        collect(d->EntSld2, d->EntSld2N);
+        collect(d->EntSld3, d->EntSld3N);
+        collect(d->EntSld4, d->EntSld4N);
+        collect(d->EntSldC, d->EntSldCN);
+        collect(d->EntSldE, d->EntSldEN);
+        collect(d->EntSldO, d->EntSldON);
+        collect(d->EntSldG, d->EntSldGN);
+        EXPECT_EQ(ltps.size(), 63u) << "49 line types of the grid and 14 without a row";
+    }
 }
 
 TEST(Reader, ArraysGrowInBlocksWhileReadingManyEntities) {
