@@ -205,6 +205,14 @@ const std::vector<HostileCase>& HostileCases() {
              EXPECT_EQ(d.EntArc[0].ka, 7);
          },
          [](const TJGdata& d) { EXPECT_EQ(d.EntArcN, 1); }},
+        // Every polyline block is re-emitted on its own: one pass over the members, not one per
+        // polyline number.
+        {"FiftyThousandPolylines", [] { return Repeat("pl\r\n0 0 1 1\r\n", 50000); },
+         [](const TJGdata& d) {
+             ASSERT_EQ(d.EntLineN, 50000);
+             EXPECT_EQ(d.EntLine[49999].CrvNo, 50000);
+         },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntLineN, 50000); }},
         {"NulEarly", [] { return "ci 1\0 2 3\r\nci 4 5 6\r\n"s; },
          [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
         {"NulLate",
