@@ -97,10 +97,9 @@ QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, bool save) {
     d->setNameFilter(kSetFilter);
     d->setDefaultSuffix(QStringLiteral("set"));
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    // Open: the file must exist. Save: an existing file is replaced only after asking.
+    // Open: the file must exist. Save: an existing file is replaced only after asking, which
+    // the save dialog does by default.
     d->setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    d->setOption(QFileDialog::DontConfirmOverwrite, false);
-    d->setOption(QFileDialog::ReadOnly, false);
     d->setSizeGripEnabled(true);
     return d;
 }

@@ -1,6 +1,7 @@
 // The line width changer without its window: line-type rows, census, width cells, the OK
 // checks, the width rule, settings files, window placement and the headless job.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
@@ -30,8 +31,8 @@ class TempDir {
   public:
     TempDir() {
         path_ = fs::temp_directory_path() /
-                ("q907_lw_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                 "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+                ("q907_lw_" + std::to_string(::getpid()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(path_);
         fs::create_directories(path_);
     }
