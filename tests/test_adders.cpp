@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "EntityText.h"
@@ -27,6 +28,10 @@ struct AddCase {
     std::function<void(TJGdata&, const TJwwEntAttr*)> add;  // plain adder when null
     int32_t yn;  // kind code of the entity appended; 0: refused
 };
+
+void PrintTo(const AddCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // The plain overload, or the explicit-attribute one when given a record.
 #define BOTH(fn, ...)                       \

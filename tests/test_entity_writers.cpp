@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "BufferLines.h"
@@ -16,6 +17,10 @@ struct WriterCase {
     std::function<void(TJGdata&)> call;
     Lines want;  // empty: the entity is dropped
 };
+
+void PrintTo(const WriterCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class EntityWriter : public ::testing::TestWithParam<WriterCase> {};
 

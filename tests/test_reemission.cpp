@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "BufferLines.h"
@@ -107,6 +108,10 @@ struct KindCase {
     std::function<void(TJGdata&, const TJwwEntAttr&)> add;
     Lines want;
 };
+
+void PrintTo(const KindCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class KindSteps : public ::testing::TestWithParam<KindCase> {};
 
@@ -234,9 +239,8 @@ TEST(ReEmission, FlagsOfADroppedEntityDoNotPassToTheNextOne) {
     g.A_Circle(0, 0, 1);
     g.S_Init();
     S_EntAllOff(g);
-    EXPECT_EQ(BufferLines(g),
-              (Lines{"lg0", "ly0", "lc1", "lt1", "z1", "0 0 1 0", "cn1", "cc0",
-                     "cn\"$<ＭＳ ゴシック>", "lc5", "ci 0 0 1"}));
+    EXPECT_EQ(BufferLines(g), (Lines{"lg0", "ly0", "lc1", "lt1", "z1", "0 0 1 0", "cn1", "cc0",
+                                     "cn\"$<ＭＳ ゴシック>", "lc5", "ci 0 0 1"}));
 }
 
 TEST(ReEmission, OnlyChangedAttributesAreWrittenBetweenEntities) {

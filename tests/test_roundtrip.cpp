@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,10 @@ struct Drawing {
     int seed;
     const char* encoding;
 };
+
+void PrintTo(const Drawing& c, std::ostream* os) {
+    *os << "seed " << c.seed << " " << c.encoding;
+}
 
 // The generator's bytes for N entities; empty when it could not run.
 std::string Generate(int n, const Drawing& d) {

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <ostream>
 #include <string>
 
 #include "BufferLines.h"
@@ -45,6 +46,10 @@ struct CacheCase {
     std::function<void(TJGdata&)> calls;
     Lines want;
 };
+
+void PrintTo(const CacheCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WriteCache : public ::testing::TestWithParam<CacheCase> {};
 
