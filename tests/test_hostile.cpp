@@ -13,9 +13,12 @@
 #include <random>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "../fuzz/NumberChecks.h"
 #include "../fuzz/ReaderChecks.h"
+#include "../fuzz/SettingsChecks.h"
 #include "JwwGaibu.h"
 
 namespace {
@@ -281,6 +284,33 @@ TEST(HostileKeywords, EveryKeywordWithOneToTenTokens) {
     EXPECT_GT(d->EntN, 0);
     for (const bool polylines : {false, true}) {
         EXPECT_EQ(FixedPointFault(EmitFourTimes(all, polylines, kNoOverrides)), "") << polylines;
+    }
+}
+
+// The fuzz programs' checks on their seed corpora and on every input they ever failed on
+// (tests/data/regress/<program>/), so that this build replays them too.
+TEST(FuzzInputs, SeedsAndFormerFindingsPassTheirChecks) {
+    using Check = std::string (*)(std::string_view);
+    static constexpr std::pair<const char*, Check> kPrograms[] = {
+        {"fuzz_reader", fuzzcheck::ReaderFault},
+        {"fuzz_reader_polylines", fuzzcheck::ReaderPolylinesFault},
+        {"fuzz_numbers", fuzzcheck::NumbersFault},
+        {"fuzz_settings", fuzzcheck::SettingsFault},
+    };
+    const std::filesystem::path seeds = std::filesystem::path(Q907_SOURCE_DIR) / "fuzz" / "corpus";
+    const std::filesystem::path regress = std::filesystem::path(Q907_TEST_DATA) / "regress";
+    for (const auto& [program, check] : kPrograms) {
+        int inputs = 0;
+        for (const auto& folder : {seeds / program, regress / program}) {
+            if (!std::filesystem::is_directory(folder)) continue;
+            for (const auto& e : std::filesystem::directory_iterator(folder)) {
+                std::ifstream in(e.path(), std::ios::binary);
+                const std::string bytes(std::istreambuf_iterator<char>(in), {});
+                EXPECT_EQ(check(bytes), "") << e.path();
+                ++inputs;
+            }
+        }
+        EXPECT_GT(inputs, 0) << program;
     }
 }
 
