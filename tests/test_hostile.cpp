@@ -218,13 +218,14 @@ const std::vector<HostileCase>& HostileCases() {
          [](const TJGdata& d) { EXPECT_EQ(d.EntLineN, 50000); }},
         {"NulEarly", [] { return "ci 1\0 2 3\r\nci 4 5 6\r\n"s; },
          [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+        // The line that the NUL cuts off is still read.
         {"NulLate",
-         [] { return Repeat("ci 1 2 3\r\n", 1000) + "\0ci 4 5 6\r\n"s; },
+         [] { return Repeat("ci 1 2 3\r\n", 999) + "ci 1 2 3\0ci 4 5 6\r\n"s; },
          [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1000); },
          [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1000); }},
         {"NulLateInUtf16",
-         [] { return Utf16(u"ci 1 2 3\r\n" + std::u16string(1, u'\0') + u"ci 4 5 6\r\n", false); },
-         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1); }, {}},
+         [] { return Utf16(u"ci 1 2 3\r\nci 4 5 6\0ci 7 8 9\r\n"s, false); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 2); }, {}},
         {"OnlyLineBreaks", [] { return Repeat("\r\n\r\r\n\n\n\r", 1u << 18); },
          [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
     };
