@@ -39,7 +39,8 @@ inline std::string ReferenceDblText(double v) {
     digits.resize(15);
     if (up) {
         int k = 14;
-        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9') digits[static_cast<std::size_t>(k--)] = '0';
+        while (k >= 0 && digits[static_cast<std::size_t>(k)] == '9')
+            digits[static_cast<std::size_t>(k--)] = '0';
         if (k < 0) {
             digits.insert(digits.begin(), '1');
             digits.pop_back();
@@ -83,7 +84,8 @@ inline std::string DblFault(double v) {
     const std::u16string text = DblToTxt(v);
     const std::string want = ReferenceDblText(v);
     if (ToUtf8(text) != want) {
-        return "DblToTxt(" + HexOf(v) + ") gives \"" + ToUtf8(text) + "\", expected \"" + want + "\"";
+        return "DblToTxt(" + HexOf(v) + ") gives \"" + ToUtf8(text) + "\", expected \"" + want +
+               "\"";
     }
     if (!std::isfinite(v)) return {};
     double rounded = std::strtod(want.c_str(), nullptr);
@@ -104,7 +106,9 @@ inline std::string IntFault(int32_t n) {
     return {};
 }
 
-inline bool IsDigitUnit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool IsDigitUnit(char16_t c) {
+    return c >= u'0' && c <= u'9';
+}
 
 // The grammar of reals: blanks, a sign that does not end the text, digits, "." and digits, an
 // exponent with at least one digit, the end. On success, mantissa tells whether any digit stood

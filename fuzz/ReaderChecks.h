@@ -72,7 +72,13 @@ inline Overrides OverridesFrom(std::string_view head) {
     const auto w = static_cast<int16_t>(static_cast<uint16_t>(b[4] | (b[5] << 8)));
     const uint32_t rgb = static_cast<uint32_t>(b[8]) | static_cast<uint32_t>(b[9]) << 8 |
                          static_cast<uint32_t>(b[10]) << 16 | static_cast<uint32_t>(b[11]) << 24;
-    return {s8(0), s8(1), s8(2), s8(3), static_cast<int32_t>(w), s8(6), s8(7),
+    return {s8(0),
+            s8(1),
+            s8(2),
+            s8(3),
+            static_cast<int32_t>(w),
+            s8(6),
+            s8(7),
             static_cast<int32_t>(rgb)};
 }
 
@@ -84,8 +90,7 @@ inline std::string ReaderFault(std::string_view input) {
 // The check of fuzz_reader_polylines on one input: overrides from the head, the file after it.
 inline std::string ReaderPolylinesFault(std::string_view input) {
     if (input.size() < kOverrideBytes) return {};
-    return FixedPointFault(
-        EmitFourTimes(input.substr(kOverrideBytes), true, OverridesFrom(input)));
+    return FixedPointFault(EmitFourTimes(input.substr(kOverrideBytes), true, OverridesFrom(input)));
 }
 
 }  // namespace fuzzcheck

@@ -4,7 +4,6 @@
 // permissions stop nothing, so the faults come from the layout of the folder and from the
 // text-file layer's fault switch.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <cstddef>
@@ -24,11 +23,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr char kDrawing[] =
-    "lt2\r\nlw10\r\n0 0 100 100\r\nci 50 50 25\r\nch 0 0 1 1 \"見出し\r\n";
+constexpr char kDrawing[] = "lt2\r\nlw10\r\n0 0 100 100\r\nci 50 50 25\r\nch 0 0 1 1 \"見出し\r\n";
 
 class WriteFaults : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         dir_ = fs::temp_directory_path() /
                ("q907-write-faults-" + std::to_string(::getpid()) + "-" +
