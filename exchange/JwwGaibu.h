@@ -407,6 +407,10 @@ private:
     void ReadTempLine(std::u16string_view line);
     void ReadEntityLine();  // rows 29..39 of the matching table, on the current tokens
     JwwTokenizer tk_;       // the token slots, reused from line to line
+    // Size of the input being read and the bytes read up to the current line (0 when no
+    // input is being read): the reader sizes the arrays ahead of their growth from them.
+    std::size_t rdSize_ = 0;
+    std::size_t rdDone_ = 0;
     std::u16string rec_;    // record under construction, reused by the writers
 
     // Re-emission internals: one family of per-kind re-emitters.

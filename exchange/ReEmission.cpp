@@ -81,6 +81,20 @@ void FlagsThen(TJGdata& d, int32_t flags, Write&& write) {
     if (d.t_MemN == withFlags) d.t_MemN = before;
 }
 
+// Keeps the output buffer's room ahead of its block growth: once fewer than 2000 entries are
+// left, room is reserved for the lines the whole run is likely to write, judged from the
+// lines per entity so far, so that a large drawing moves the buffer a few times instead of at
+// every doubling. The buffer's length still grows by SendMem's blocks.
+void ReserveOutput(TJGdata& d, int32_t done, int32_t total) {
+    const auto used = static_cast<std::size_t>(d.t_MemN);
+    if (d.t_Mem.capacity() >= used + 2000 || done <= 0) return;
+    const double likely =
+        static_cast<double>(used) * static_cast<double>(total) / static_cast<double>(done) * 1.05;
+    const std::size_t want = std::max({static_cast<std::size_t>(likely) + 2000, used + 2000,
+                                       d.t_Mem.capacity() + d.t_Mem.capacity() / 2});
+    d.t_Mem.reserve((want + 999) / 1000 * 1000);
+}
+
 template <class T>
 const T& At(const std::vector<T>& v, int32_t no) {
     return v[static_cast<std::size_t>(no)];
@@ -272,6 +286,7 @@ bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
             aborted = true;
             break;
         }
+        ReserveOutput(*this, i, EntN);
         ReEmitOne(At(EntNo, i), ov);
     }
     if (aborted) StopJwwGaibu();
@@ -294,6 +309,7 @@ bool TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
             aborted = true;
             break;
         }
+        ReserveOutput(*this, i, EntN);
         const TJwwEntNo& e = At(EntNo, i);
         if (e.yn == kEntLine) {
             const int32_t crv = At(EntLine, e.no).CrvNo;
@@ -322,6 +338,7 @@ bool TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
                 break;
             }
             if (first) c = 0;
+            ReserveOutput(*this, EntN - static_cast<int32_t>(n - k), EntN);
             const bool hasNext = k + 1 < n && members[k + 1].first == members[k].first;
             // The position before the next member makes S_EntLineP look at that member; past
             // the end it finds none and closes the block.

@@ -1,7 +1,10 @@
 // The exchange file reader: loading, the matching table, and the header, layer, attribute and
 // structure records. Entity records are in ReaderEntities.cpp.
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <filesystem>
+#include <cstdio>
+#include <string>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -36,23 +39,55 @@ inline int32_t Pos(sv s, sv sub) {
     return p == sv::npos ? -1 : static_cast<int32_t>(p);
 }
 
+// The reader's piece of the file: big enough to make the calls few, small enough to stay in
+// the caches.
+constexpr std::size_t kReadPiece = 1 << 18;
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileExist(fn)) return false;
-    std::string bytes;
-    if (!textfile::ReadBytes(std::filesystem::path(ToUtf8(fn)), bytes)) return false;
-    OpenTempBytes(bytes);
+    std::FILE* f = std::fopen(ToUtf8(fn).c_str(), "rb");
+    if (f == nullptr) return false;
+    // The file is read in pieces and decoded line by line: only one piece and one line are
+    // held at a time. A file that cannot be read at all leaves the store as it was; a read
+    // error further on ends the reading there.
+    std::string piece(kReadPiece, '\0');
+    textfile::LineDecoder dec;
+    const auto readLine = [this, &dec](std::u16string_view line) {
+        rdDone_ = dec.position();
+        ReadTempLine(line);
+    };
+    struct stat st {};
+    rdSize_ = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)
+                  ? static_cast<std::size_t>(st.st_size)
+                  : 0;
+    for (;;) {
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
+        if (got < piece.size() && std::ferror(f) != 0) break;
+        if (!dec.Feed(std::string_view(piece.data(), got), readLine)) break;
+        if (got < piece.size()) {
+            dec.Finish(readLine);
+            break;
+        }
+    }
+    std::fclose(f);
+    rdSize_ = rdDone_ = 0;
+    MojiCode = dec.encoding() == textfile::Encoding::Utf8;
     return false;
 }
 
 void TJGdata::OpenTempBytes(std::string_view bytes) {
-    MojiCode = false;
-    textfile::Encoding enc = textfile::Encoding::Cp932;
-    const std::u16string text = textfile::Decode(bytes, enc);
-    MojiCode = enc == textfile::Encoding::Utf8;
-    textfile::ForEachLine(text, [this](std::u16string_view line) { ReadTempLine(line); });
+    textfile::LineDecoder dec;
+    const auto readLine = [this, &dec](std::u16string_view line) {
+        rdDone_ = dec.position();
+        ReadTempLine(line);
+    };
+    rdSize_ = bytes.size();
+    if (dec.Feed(bytes, readLine)) dec.Finish(readLine);
+    rdSize_ = rdDone_ = 0;
+    MojiCode = dec.encoding() == textfile::Encoding::Utf8;
 }
 
 void TJGdata::ReadTempLine(std::u16string_view line) {

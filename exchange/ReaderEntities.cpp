@@ -1,7 +1,9 @@
 // The exchange file reader's entity records: every entity takes the carried attributes, enters
 // the order list, and consumes the one-entity state ("z" flags, indexed point, open polyline,
 // pending dimension).
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -31,6 +33,24 @@ bool Same(Pt p, Pt q) {
            std::fabs(static_cast<long double>(p.y) - static_cast<long double>(q.y)) <= kJwwReadEps;
 }
 
+// Called before an append that grows the array (count at a multiple of 1000): reserves room
+// for the count that the whole input is likely to reach, judged from the part read so far, so
+// that a large file moves each array a few times instead of at every doubling. The array's
+// length, and so the block growth, stays as the append sets it.
+template <class T>
+void GrowAhead(std::vector<T>& arr, int32_t count, std::size_t size, std::size_t done) {
+    const auto need = static_cast<std::size_t>(count) + 1000;
+    if (count % 1000 != 0 || arr.capacity() >= need || size == 0 || done == 0) return;
+    // No entity takes fewer than 8 bytes of the file, and the estimate never claims more than
+    // a few times the file's size.
+    const std::size_t most = std::min(size / 8, size / sizeof(T) * 4);
+    const double likely = static_cast<double>(count) * static_cast<double>(size) /
+                          static_cast<double>(done) * 1.1;
+    std::size_t want = static_cast<std::size_t>(std::min(likely, static_cast<double>(most)));
+    want = std::max({want, need, arr.capacity() + arr.capacity() / 2});
+    arr.reserve((want + 999) / 1000 * 1000);
+}
+
 }  // namespace
 
 void TJGdata::ReadEntityLine() {
@@ -39,6 +59,11 @@ void TJGdata::ReadEntityLine() {
     auto real = [this](int k) { return TxtToDbl(tk_[k]); };
     auto pt = [&](int k) { return Pt{real(k), real(k + 1)}; };
 
+    auto append = [this](int32_t yn, auto& arr, int32_t& count) -> auto& {
+        GrowAhead(arr, count, rdSize_, rdDone_);
+        GrowAhead(EntNo, EntN, rdSize_, rdDone_);
+        return AppendEnt(yn, arr, count);
+    };
     auto endEntity = [this]() {
         w_Attr = 0;
         w_IPNo = 0;
@@ -69,21 +94,21 @@ void TJGdata::ReadEntityLine() {
         t.st = tk_[5];
     };
     auto sld2 = [&](Pt p1, Pt p2) {
-        TJwwEntSld2& e = AppendEnt(kEntSld2, EntSld2, EntSld2N);
+        TJwwEntSld2& e = append(kEntSld2, EntSld2, EntSld2N);
         SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
         endEntity();
     };
     auto sld3 = [&](Pt p1, Pt p2, Pt p3) {
-        TJwwEntSld3& e = AppendEnt(kEntSld3, EntSld3, EntSld3N);
+        TJwwEntSld3& e = append(kEntSld3, EntSld3, EntSld3N);
         SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y, e.x3 = p3.x, e.y3 = p3.y;
         endEntity();
     };
     auto sldC = [&](int32_t yn, std::vector<TJwwEntSldC>& arr, int32_t& count) {
-        TJwwEntSldC& e = AppendEnt(yn, arr, count);
+        TJwwEntSldC& e = append(yn, arr, count);
         SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.cx = real(1), e.cy = real(2), e.cr = real(3), e.he = real(4), e.ka = real(5);
@@ -92,7 +117,7 @@ void TJGdata::ReadEntityLine() {
         endEntity();
     };
     auto sldD = [&](int32_t yn, std::vector<TJwwEntSldD>& arr, int32_t& count) {
-        TJwwEntSldD& e = AppendEnt(yn, arr, count);
+        TJwwEntSldD& e = append(yn, arr, count);
         SetEntAttr(e.att);
         e.Color = w_SlCol;
         e.cx = real(1), e.cy = real(2), e.cr = real(3), e.he = real(4), e.ka = real(5);
@@ -103,14 +128,14 @@ void TJGdata::ReadEntityLine() {
 
     if (t0 == u"ci") {
         if (a == 4) {
-            TJwwEntCircle& e = AppendEnt(kEntCirc, EntCirc, EntCircN);
+            TJwwEntCircle& e = append(kEntCirc, EntCirc, EntCircN);
             SetEntAttr(e.att);
             e.cx = real(1), e.cy = real(2), e.cr = real(3);
             endEntity();
             return;
         }
         if (a >= 8) {
-            TJwwEntArc& e = AppendEnt(kEntArc, EntArc, EntArcN);
+            TJwwEntArc& e = append(kEntArc, EntArc, EntArcN);
             SetEntAttr(e.att);
             e.cx = real(1), e.cy = real(2), e.cr = real(3), e.sa = real(4), e.ea = real(5);
             e.he = real(6), e.ka = real(7);
@@ -121,7 +146,7 @@ void TJGdata::ReadEntityLine() {
     if (a >= 6) {
         const int32_t kind = TextKind(t0);
         if (kind == 2 && w_DimFl) {
-            TJwwEntDim& e = AppendEnt(kEntDim, EntDim, EntDimN);
+            TJwwEntDim& e = append(kEntDim, EntDim, EntDimN);
             SetEntAttr(e.att);
             e.lin = EntSunLine;
             e.lin.CrvNo = 0;
@@ -132,7 +157,7 @@ void TJGdata::ReadEntityLine() {
             return;
         }
         if (kind >= 0) {
-            TJwwEntText& e = AppendEnt(kEntText, EntText, EntTextN);
+            TJwwEntText& e = append(kEntText, EntText, EntTextN);
             SetEntAttr(e.att);
             e.no = kind;
             textBody(e);
@@ -142,7 +167,7 @@ void TJGdata::ReadEntityLine() {
     }
     if (t0 == u"pt") {
         if (a == 3) {
-            TJwwEntPnt& e = AppendEnt(kEntPnt, EntPnt, EntPntN);
+            TJwwEntPnt& e = append(kEntPnt, EntPnt, EntPntN);
             SetEntAttr(e.att);
             e.px = real(1), e.py = real(2);
             e.att.Col = w_PtCol;
@@ -150,7 +175,7 @@ void TJGdata::ReadEntityLine() {
             return;
         }
         if (a >= 6) {
-            TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
+            TJwwEntMark& e = append(kEntMark, EntMark, EntMarkN);
             SetEntAttr(e.att);
             e.px = real(1), e.py = real(2);
             e.att.Col = w_PtCol;
@@ -161,7 +186,7 @@ void TJGdata::ReadEntityLine() {
         }
     }
     if (t0 == u"BL" && a >= 4) {
-        TJwwEntBlk& e = AppendEnt(kEntBlk, EntBlk, EntBlkN);
+        TJwwEntBlk& e = append(kEntBlk, EntBlk, EntBlkN);
         SetEntAttr(e.att);
         e.px = real(1), e.py = real(2);
         e.nam = tk_[3];
@@ -199,7 +224,7 @@ void TJGdata::ReadEntityLine() {
             } else if (Same(p2, p1)) {
                 sld3(p1, p3, p4);
             } else {
-                TJwwEntSld4& e = AppendEnt(kEntSld4, EntSld4, EntSld4N);
+                TJwwEntSld4& e = append(kEntSld4, EntSld4, EntSld4N);
                 SetEntAttr(e.att);
                 e.Color = w_SlCol;
                 e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
@@ -223,7 +248,7 @@ void TJGdata::ReadEntityLine() {
             EntSunLine.x1 = real(0), EntSunLine.y1 = real(1);
             EntSunLine.x2 = real(2), EntSunLine.y2 = real(3);
         } else {
-            TJwwEntLine& e = AppendEnt(kEntLine, EntLine, EntLineN);
+            TJwwEntLine& e = append(kEntLine, EntLine, EntLineN);
             SetEntAttr(e.att);
             e.CrvNo = w_CrvFl ? w_CrvNo : 0;
             e.x1 = real(0), e.y1 = real(1), e.x2 = real(2), e.y2 = real(3);

@@ -48,6 +48,15 @@ std::filesystem::path PathOf(const std::u16string& fn) {
     return std::filesystem::path(ToUtf8(fn));
 }
 
+// Writes what TempFileBytes gives, encoding the buffer piece by piece.
+bool SaveBuffer(const TJGdata& d, const std::filesystem::path& p) {
+    if (d.t_MemN == 0) {
+        const std::u16string hq = u"hq";
+        return textfile::Save(p, &hq, 1, d.MojiCode);
+    }
+    return textfile::Save(p, d.t_Mem.data(), static_cast<std::size_t>(d.t_MemN), d.MojiCode);
+}
+
 }  // namespace
 
 void TJGdata::SendMem(std::u16string_view s) {
@@ -84,7 +93,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     }
     const fs::file_status st = fs::status(p, ec);
     if (fs::exists(st) && !fs::is_regular_file(st)) return false;
-    if (!fn.empty() && textfile::WriteReplacing(p, TempFileBytes())) return true;
+    if (!fn.empty() && SaveBuffer(*this, p)) return true;
     // A file that could not be written completely must not be read by the host.
     if (FileExist(fn)) FileDel(fn);
     return false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <random>
 #include <string>
 #include <system_error>
@@ -114,6 +115,49 @@ void DecodeCp932(std::string_view b, std::u16string& out) {
     }
 }
 
+// Bytes of a word (little-endian order: the first byte lowest) in two tests: some byte has its
+// top bit set; some byte is below 0x0E (the range that holds CR, LF and NUL).
+constexpr uint64_t kOnes = 0x0101010101010101ULL;
+constexpr uint64_t kTops = 0x8080808080808080ULL;
+
+uint64_t LoadWord(const char* p) {
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    return w;
+}
+
+// Length of the ASCII run at the start of p[0..n).
+std::size_t AsciiPrefix(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    while (i + 8 <= n && (LoadWord(p + i) & kTops) == 0) i += 8;
+    while (i < n && IsAscii(static_cast<unsigned char>(p[i]))) ++i;
+    return i;
+}
+
+// Position of the first CR, LF or NUL in p[0..n), or n.
+std::size_t LineEnd(const char* p, std::size_t n) {
+    std::size_t i = 0;
+    for (;;) {
+        while (i + 8 <= n) {
+            const uint64_t w = LoadWord(p + i);
+            // Flags the bytes below 0x0E; the lowest flag is exact, which is the one used.
+            const uint64_t low = (w - kOnes * 0x0E) & ~w & kTops;
+            if (low != 0) {
+                i += static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
+                break;
+            }
+            i += 8;
+        }
+        if (i + 8 > n) {
+            while (i < n && p[i] != '\r' && p[i] != '\n' && p[i] != '\0') ++i;
+            return i;
+        }
+        const char c = p[i];
+        if (c == '\r' || c == '\n' || c == '\0') return i;
+        ++i;  // a tab or another control byte
+    }
+}
+
 void DecodeUtf16(std::string_view b, bool bigEndian, std::u16string& out) {
     const std::size_t units = b.size() / 2;
     out.resize(units);
@@ -142,19 +186,72 @@ std::filesystem::path TempNameFor(const std::filesystem::path& p) {
     return t;
 }
 
-// Writes all bytes to a new file, or reports failure.
-bool WriteNewFile(const std::filesystem::path& t, std::string_view bytes, bool& created) {
-    std::FILE* f = std::fopen(t.c_str(), "wbx");  // never reuses an existing file
-    created = f != nullptr;
-    if (f == nullptr) return false;
-    const std::ptrdiff_t failAfter = g_failWritesAfter.load();
-    std::size_t toWrite = bytes.size();
-    if (failAfter >= 0) toWrite = std::min(toWrite, static_cast<std::size_t>(failAfter));
-    bool ok = std::fwrite(bytes.data(), 1, toWrite, f) == toWrite;
-    ok = std::fflush(f) == 0 && ok;
-    ok = std::fclose(f) == 0 && ok;
-    return ok && failAfter < 0;
+// A new file that takes its bytes in pieces. The test hook's limit counts across pieces.
+class NewFile {
+  public:
+    explicit NewFile(const std::filesystem::path& t)
+        : f_(std::fopen(t.c_str(), "wbx")),  // never reuses an existing file
+          failAfter_(g_failWritesAfter.load()) {}
+    NewFile(const NewFile&) = delete;
+    NewFile& operator=(const NewFile&) = delete;
+    ~NewFile() {
+        if (f_ != nullptr) std::fclose(f_);
+    }
+
+    bool created() const { return f_ != nullptr; }
+
+    void Write(std::string_view bytes) {
+        if (!ok_) return;
+        std::size_t toWrite = bytes.size();
+        if (failAfter_ >= 0) {
+            const auto left = static_cast<std::size_t>(failAfter_) - written_;
+            toWrite = std::min(toWrite, left);
+        }
+        ok_ = std::fwrite(bytes.data(), 1, toWrite, f_) == toWrite;
+        written_ += toWrite;
+    }
+
+    // Closes the file; true when every byte reached it.
+    bool Close() {
+        bool ok = ok_ && std::fflush(f_) == 0;
+        ok = std::fclose(f_) == 0 && ok;
+        f_ = nullptr;
+        return ok && failAfter_ < 0;
+    }
+
+  private:
+    std::FILE* f_;
+    std::ptrdiff_t failAfter_;
+    std::size_t written_ = 0;
+    bool ok_ = true;
+};
+
+// Replaces the file at p with what produce(NewFile&) writes, through a temporary file beside
+// it and a rename.
+template <class Produce>
+bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
+    const std::filesystem::path t = TempNameFor(p);
+    bool created = false;
+    bool ok = false;
+    {
+        NewFile f(t);
+        created = f.created();
+        if (created) {
+            produce(f);
+            ok = f.Close();
+        }
+    }
+    std::error_code ec;
+    if (ok) {
+        std::filesystem::rename(t, p, ec);
+        ok = !ec;
+    }
+    if (!ok && created) std::filesystem::remove(t, ec);
+    return ok;
 }
+
+// Lines are encoded into a buffer of about this size, written whenever it is full.
+constexpr std::size_t kWritePiece = 1 << 18;
 
 }  // namespace
 
@@ -226,6 +323,136 @@ std::u16string Decode(std::string_view bytes, Encoding& enc) {
     return out;
 }
 
+void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out) {
+    out.clear();
+    const std::size_t n = bytes.size();
+    const std::size_t j = AsciiPrefix(bytes.data(), n);
+    WidenAscii(out, bytes.data(), j);
+    if (j == n) return;
+    if (!utf8) {
+        AppendCp932(Cp932Converter(), bytes.data() + j, n - j, out);
+        return;
+    }
+    // ASCII bytes decode to themselves in any context, so the rest converts on its own.
+    out.resize(j + (n - j));  // never more units than bytes
+    int32_t len = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strFromUTF8WithSub(out.data() + j, static_cast<int32_t>(n - j), &len, bytes.data() + j,
+                         static_cast<int32_t>(n - j), 0xFFFD, nullptr, &err);
+    out.resize(j + (U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0));
+}
+
+std::string_view LineDecoder::Start(std::string_view first) {
+    started_ = true;
+    const auto starts = [&](std::string_view mark) { return first.substr(0, mark.size()) == mark; };
+    if (starts("\xEF\xBB\xBF")) {
+        enc_ = Encoding::Utf8;
+        return first.substr(3);
+    }
+    if (starts("\xFF\xFE")) {
+        enc_ = Encoding::Utf16LE;
+        return first.substr(2);
+    }
+    if (starts("\xFE\xFF")) {
+        enc_ = Encoding::Utf16BE;
+        return first.substr(2);
+    }
+    enc_ = Encoding::Cp932;
+    return first;
+}
+
+bool LineDecoder::FeedLines(std::string_view bytes, void* fn, Sink sink) {
+    if (ended_) return false;
+    if (!started_) {
+        if (head_.size() + bytes.size() < 3) {
+            head_.append(bytes);
+            return true;
+        }
+        const std::size_t take = 3 - head_.size();
+        std::string first = std::move(head_);
+        head_.clear();
+        first.append(bytes.substr(0, take));
+        bytes.remove_prefix(take);
+        if (!ScanBytes(Start(first), fn, sink)) return false;
+        fed_ = first.size();
+    }
+    const bool more = ScanBytes(bytes, fn, sink);
+    fed_ += bytes.size();
+    return more;
+}
+
+void LineDecoder::FinishLines(void* fn, Sink sink) {
+    if (!started_) {
+        const std::string first = std::move(head_);
+        head_.clear();
+        if (!ScanBytes(Start(first), fn, sink)) return;
+    }
+    if (enc_ == Encoding::Utf16LE || enc_ == Encoding::Utf16BE) {
+        if (ended_) return;
+        ended_ = true;
+        std::u16string text;
+        DecodeUtf16(utf16_, enc_ == Encoding::Utf16BE, text);
+        std::string().swap(utf16_);
+        const std::size_t nul = text.find(u'\0');
+        if (nul != std::u16string::npos) text.resize(nul);
+        ForEachLine(text, [&](std::u16string_view line) { sink(fn, line); });
+        return;
+    }
+    if (!ended_ && !partial_.empty()) Emit({}, fn, sink);
+    ended_ = true;
+}
+
+void LineDecoder::Emit(std::string_view bytes, void* fn, Sink sink) {
+    const bool utf8 = enc_ == Encoding::Utf8;
+    if (partial_.empty()) {
+        DecodeLine(bytes, utf8, line_);
+    } else {
+        partial_.append(bytes);
+        DecodeLine(partial_, utf8, line_);
+        partial_.clear();
+    }
+    sink(fn, line_);
+}
+
+bool LineDecoder::ScanBytes(std::string_view b, void* fn, Sink sink) {
+    if (enc_ == Encoding::Utf16LE || enc_ == Encoding::Utf16BE) {
+        utf16_.append(b);
+        return true;
+    }
+    const char* const p = b.data();
+    const std::size_t n = b.size();
+    std::size_t i = 0;
+    if (skipLf_ && n > 0) {
+        if (p[0] == '\n') i = 1;
+        skipLf_ = false;
+    }
+    while (i < n) {
+        const std::size_t j = i + LineEnd(p + i, n - i);
+        if (j == n) {
+            partial_.append(p + i, n - i);
+            return true;
+        }
+        if (p[j] == '\0') {
+            // The text ends here; what stands before the NUL is its last line, if anything.
+            ended_ = true;
+            if (j > i || !partial_.empty()) Emit({p + i, j - i}, fn, sink);
+            std::string().swap(partial_);
+            return false;
+        }
+        pos_ = fed_ + j + 1;
+        Emit({p + i, j - i}, fn, sink);
+        i = j + 1;
+        if (p[j] == '\r') {
+            if (i == n) {
+                skipLf_ = true;
+            } else if (p[i] == '\n') {
+                ++i;
+            }
+        }
+    }
+    return true;
+}
+
 std::optional<Lines> Load(const std::filesystem::path& p) {
     std::string bytes;
     if (!ReadBytes(p, bytes)) return std::nullopt;
@@ -285,20 +512,23 @@ std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8) {
 }
 
 bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes) {
-    const std::filesystem::path t = TempNameFor(p);
-    bool created = false;
-    bool ok = WriteNewFile(t, bytes, created);
-    std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(t, p, ec);
-        ok = !ec;
-    }
-    if (!ok && created) std::filesystem::remove(t, ec);
-    return ok;
+    return ReplaceWith(p, [&](NewFile& f) { f.Write(bytes); });
 }
 
 bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8) {
-    return WriteReplacing(p, EncodeLines(lines, n, utf8));
+    return ReplaceWith(p, [&](NewFile& f) {
+        std::string piece;
+        piece.reserve(kWritePiece + 1024);
+        if (utf8) piece += "\xEF\xBB\xBF";
+        for (std::size_t k = 0; k < n; ++k) {
+            AppendEncodedLine(piece, lines[k], utf8);
+            if (piece.size() >= kWritePiece) {
+                f.Write(piece);
+                piece.clear();
+            }
+        }
+        f.Write(piece);
+    });
 }
 
 namespace testing {

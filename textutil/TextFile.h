@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace textfile {
@@ -46,6 +47,60 @@ void ForEachLine(std::u16string_view text, Fn&& fn) {
     if (start < n) fn(text.substr(start));
 }
 
+// Decodes bytes that arrive in pieces into the same lines as Decode followed by ForEachLine on
+// all of them, holding only the line being read (UTF-16 files, rare from the host, are held
+// whole until Finish). A NUL character ends the text: Feed then returns false and every later
+// byte is ignored.
+class LineDecoder {
+  public:
+    // Passes every line that the bytes complete to fn(std::u16string_view).
+    template <class Fn>
+    bool Feed(std::string_view bytes, Fn&& fn) {
+        return FeedLines(bytes, Erase(fn), &Thunk<Fn>);
+    }
+    // Ends the input: a last line without a break goes to fn as well.
+    template <class Fn>
+    void Finish(Fn&& fn) {
+        FinishLines(Erase(fn), &Thunk<Fn>);
+    }
+    // Known once three bytes (or all of them) were fed.
+    Encoding encoding() const { return enc_; }
+    // Bytes of the input up to the end of the line last passed on.
+    std::size_t position() const { return pos_; }
+
+  private:
+    using Sink = void (*)(void* fn, std::u16string_view line);
+    template <class Fn>
+    static void* Erase(Fn& fn) {
+        return const_cast<void*>(static_cast<const void*>(&fn));
+    }
+    template <class Fn>
+    static void Thunk(void* fn, std::u16string_view line) {
+        (*static_cast<std::remove_reference_t<Fn>*>(fn))(line);
+    }
+
+    bool FeedLines(std::string_view bytes, void* fn, Sink sink);
+    void FinishLines(void* fn, Sink sink);
+    std::string_view Start(std::string_view first);
+    bool ScanBytes(std::string_view bytes, void* fn, Sink sink);
+    void Emit(std::string_view bytes, void* fn, Sink sink);
+
+    Encoding enc_ = Encoding::Cp932;
+    bool started_ = false;  // the byte-order mark was looked for
+    bool ended_ = false;    // a NUL character was met
+    bool skipLf_ = false;   // the last piece ended with CR: a leading LF belongs to it
+    std::string head_;      // fewer than three first bytes, waiting for the mark test
+    std::string partial_;   // bytes of a line that the next piece continues
+    std::string utf16_;     // the bytes of a UTF-16 file
+    std::u16string line_;   // the decoded line, reused
+    std::size_t fed_ = 0;   // bytes fed before the current piece
+    std::size_t pos_ = 0;
+};
+
+// Decodes one line of UTF-8 or CP932 bytes that holds no CR, LF or NUL into out (replacing
+// its content), exactly as Decode decodes those bytes within a whole text.
+void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out);
+
 struct Lines {
     Encoding encoding = Encoding::Cp932;
     std::vector<std::u16string> lines;
@@ -63,7 +118,7 @@ std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8);
 // On failure the temporary file is removed, the target is left as it was, and false is returned.
 bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes);
 
-// Writes lines with EncodeLines and WriteReplacing.
+// Writes the bytes EncodeLines gives, as WriteReplacing does, encoding them piece by piece.
 bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8);
 
 namespace testing {

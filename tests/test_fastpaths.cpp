@@ -1,0 +1,311 @@
+// The fast routes against the general ones they stand in for, on generated inputs: the
+// line-by-line decoder against decoding a whole text, writing in pieces against encoding the
+// whole buffer, reading a file in pieces against reading its bytes at once, and the arrays'
+// reserved room against their block lengths.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "EntityText.h"
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "TextFile.h"
+
+namespace fs = std::filesystem;
+using textfile::Encoding;
+
+namespace {
+
+using Lines = std::vector<std::u16string>;
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class TempDir {
+  public:
+    TempDir() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir_ = fs::temp_directory_path() / (std::string("q907_fast_") + info->name() + "_" +
+                                            std::to_string(::getpid()));
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(dir_, ec);
+    }
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+    std::size_t Entries() const {
+        return static_cast<std::size_t>(
+            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
+    }
+
+  private:
+    fs::path dir_;
+};
+
+// Byte soup close to what the host writes, with the awkward parts mixed in: every kind of line
+// break, NUL, tabs, double-byte characters whole and cut off by a break, bytes that are not
+// characters, and (for UTF-8) cut, overlong and surrogate sequences.
+std::string RandomText(std::mt19937& rng, bool utf8, std::size_t pieces) {
+    static const char* const kAscii[] = {"ci", " ", "1.5", "-2500", "lt3", "\t", "\"", "=",
+                                         "hd", "lw25", "pl", "#", "0", "E-5", "abc xyz"};
+    static const char* const kBreaks[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
+    static const char* const kCp932[] = {
+        "\x93\xfa\x96\x7b",  // 日本
+        "\xb1\xb2",          // half-width katakana
+        "\x81\x60\x81\x7c",  // ～ －
+        "\x87\x40",          // ①
+        "\x82",              // a lead byte alone
+        "\x80", "\xa0", "\xfd", "\xff", "\x81\x7f", "\xef\x40", "\x85\x40"};
+    static const char* const kUtf8[] = {
+        "\xe6\x97\xa5\xe6\x9c\xac",  // 日本
+        "\xef\xbd\xb1",              // ｱ
+        "\xf0\x9f\x98\x80",          // a character above U+FFFF
+        "\xe6\x97",                  // cut
+        "\xc0\xaf",                  // overlong
+        "\xed\xa0\x80",              // a surrogate
+        "\x80", "\xbf", "\xfe", "\xf4\x90\x80\x80", "\xef\xbb\xbf"};
+    std::uniform_int_distribution<int> pick(0, 99);
+    std::string s;
+    for (std::size_t k = 0; k < pieces; ++k) {
+        const int r = pick(rng);
+        if (r < 55) {
+            s += kAscii[rng() % std::size(kAscii)];
+        } else if (r < 75) {
+            s += kBreaks[rng() % std::size(kBreaks)];
+        } else if (r < 97) {
+            s += utf8 ? kUtf8[rng() % std::size(kUtf8)] : kCp932[rng() % std::size(kCp932)];
+        } else if (r < 98) {
+            s += '\0';
+        } else {
+            s += static_cast<char>(1 + rng() % 31);
+        }
+    }
+    return s;
+}
+
+Lines WholeDecode(std::string_view bytes, Encoding& enc) {
+    const std::u16string text = textfile::Decode(bytes, enc);
+    Lines lines;
+    textfile::ForEachLine(text, [&](std::u16string_view l) { lines.emplace_back(l); });
+    return lines;
+}
+
+// Feeds the bytes in pieces of random sizes (single bytes among them) and collects the lines.
+Lines PieceDecode(std::string_view bytes, std::mt19937& rng, Encoding& enc) {
+    textfile::LineDecoder dec;
+    Lines lines;
+    const auto take = [&](std::u16string_view l) { lines.emplace_back(l); };
+    std::size_t at = 0;
+    bool more = true;
+    while (more && at < bytes.size()) {
+        const std::size_t n = rng() % 4 == 0 ? 1 : rng() % 64;
+        const std::string_view piece = bytes.substr(at, n);
+        at += piece.size();
+        more = dec.Feed(piece, take);
+    }
+    if (more) dec.Finish(take);
+    enc = dec.encoding();
+    return lines;
+}
+
+std::string Show(const Lines& lines) {
+    std::string s;
+    for (const auto& l : lines) {
+        s += "[";
+        for (const char16_t c : l) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, c < 0x80 && c >= 0x20 ? "%c" : "<%X>", c);
+            s += buf;
+        }
+        s += "]";
+    }
+    return s;
+}
+
+TEST(LineDecoder, GivesTheLinesOfTheWholeTextDecode) {
+    std::mt19937 rng(907);
+    const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB",
+                                 "\xFF"};
+    for (int round = 0; round < 3000; ++round) {
+        const std::string& mark = marks[round % std::size(marks)];
+        const bool utf8 = mark == marks[1];
+        const std::string bytes = mark + RandomText(rng, utf8, rng() % 120);
+        Encoding wholeEnc{}, pieceEnc{};
+        const Lines whole = WholeDecode(bytes, wholeEnc);
+        const Lines pieces = PieceDecode(bytes, rng, pieceEnc);
+        ASSERT_EQ(Show(pieces), Show(whole)) << "round " << round;
+        ASSERT_EQ(pieceEnc, wholeEnc) << "round " << round;
+    }
+}
+
+// Pieces cut where the mark, a CR LF pair or the text's end falls.
+TEST(LineDecoder, PiecesCutAtTheAwkwardPlaces) {
+    const std::vector<std::string> cases[] = {
+        {},
+        {"a"},
+        {"\xEF", "\xBB", "\xBF", "x\r", "\ny"},
+        {"\xEF\xBB"},  // not a whole mark: CP932 bytes
+        {"\xFF", "\xFE", std::string("a\0\r\0", 4)},
+        {"a\r", std::string("\0b", 2)},  // NUL right after a CR
+        {"a\r", "", "\nb"},
+        {"\x93", "\xfa\r\n"},  // a double-byte character cut by the piece
+    };
+    for (const auto& pieces : cases) {
+        textfile::LineDecoder dec;
+        Lines lines;
+        const auto take = [&](std::u16string_view l) { lines.emplace_back(l); };
+        bool more = true;
+        std::string all;
+        for (const auto& p : pieces) {
+            all += p;
+            more = more && dec.Feed(p, take);
+        }
+        if (more) dec.Finish(take);
+        Encoding enc{};
+        const Lines whole = WholeDecode(all, enc);
+        EXPECT_EQ(dec.encoding(), enc) << Show(whole);
+        EXPECT_EQ(Show(lines), Show(whole));
+    }
+}
+
+// Save writes in pieces what EncodeLines builds at once, in both encodings, over many pieces.
+TEST(PieceWriting, SaveWritesTheBytesOfEncodeLines) {
+    TempDir dir;
+    std::mt19937 rng(25);
+    Lines lines;
+    std::size_t units = 0;
+    while (units < 1200000) {
+        std::u16string l = IntToTxt(static_cast<int32_t>(rng())) + u" " + DblToTxt(rng() / 7.0);
+        if (rng() % 5 == 0) l += u" \"日本語①ｱ😀\xD800";  // unencodable in CP932, lone surrogate
+        units += l.size();
+        lines.push_back(std::move(l));
+    }
+    for (const bool utf8 : {false, true}) {
+        const fs::path p = dir / (utf8 ? "u.txt" : "s.txt");
+        ASSERT_TRUE(textfile::Save(p, lines.data(), lines.size(), utf8));
+        EXPECT_TRUE(ReadAll(p) == textfile::EncodeLines(lines.data(), lines.size(), utf8))
+            << (utf8 ? "utf-8" : "cp932");
+    }
+    // A write that breaks off in a later piece leaves the old file and no temporary file.
+    const fs::path p = dir / "s.txt";
+    const std::string before = ReadAll(p);
+    textfile::testing::FailWritesAfter(700000);
+    EXPECT_FALSE(textfile::Save(p, lines.data(), 10, false));  // ends before the limit
+    EXPECT_FALSE(textfile::Save(p, lines.data(), lines.size(), false));
+    textfile::testing::FailWritesAfter(-1);
+    EXPECT_TRUE(ReadAll(p) == before);
+    EXPECT_EQ(dir.Entries(), 2u);
+}
+
+// A drawing of a few hundred kilobytes per kind of record, so that reading it in pieces cuts
+// lines of every kind, Japanese texts included, at piece boundaries.
+std::string DrawingBytes(int entities, bool utf8) {
+    std::mt19937 rng(static_cast<unsigned>(entities));
+    std::u16string text;
+    const auto real = [&] { return DblToTxt(static_cast<double>(rng() % 2000000) / 37.0 - 9000); };
+    for (int k = 0; k < entities; ++k) {
+        if (k % 7 == 0) text += u"lt" + IntToTxt(static_cast<int32_t>(rng() % 70)) + u"\r\n";
+        if (k % 11 == 0) text += u"lw" + IntToTxt(static_cast<int32_t>(rng() % 200)) + u"\r\n";
+        switch (rng() % 6) {
+            case 0:
+                text += u"ci " + real() + u" " + real() + u" 12.5\r\n";
+                break;
+            case 1:
+                text += u"ci " + real() + u" " + real() + u" 3 10 200 1 0\r\n";
+                break;
+            case 2:
+                text += u"ch " + real() + u" " + real() + u" 10 0 \"平面図 ｱｲｳ " +
+                        IntToTxt(k) + u"\r\n";
+                break;
+            case 3:
+                text += u"pl\r\n" + real() + u" 0 " + real() + u" 5\r\n" + real() + u" 5 1 " +
+                        real() + u"\r\n#\r\n";
+                break;
+            default:
+                text += real() + u" " + real() + u" " + real() + u" " + real() + u"\r\n";
+                break;
+        }
+    }
+    std::string bytes;
+    if (utf8) bytes = "\xEF\xBB\xBF";
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find(u"\r\n", at);
+        textfile::AppendEncodedLine(bytes, std::u16string_view(text).substr(at, end - at), utf8);
+        at = end + 2;
+    }
+    return bytes;
+}
+
+// The length the block growth gives an array of count entries.
+std::size_t BlockLength(int32_t count) {
+    return static_cast<std::size_t>((count + 999) / 1000 * 1000);
+}
+
+// Reading a file in pieces fills the store exactly as reading its bytes at once; the arrays,
+// sized ahead from the reader's progress, keep their block lengths; so does the output buffer.
+TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
+    TempDir dir;
+    for (const bool utf8 : {false, true}) {
+        const std::string bytes = DrawingBytes(60000, utf8);
+        ASSERT_GT(bytes.size(), 2000000u);
+        const fs::path p = dir / "JWC_TEMP.TXT";
+        WriteAll(p, bytes);
+
+        TJGdata fromFile, fromBytes;
+        fromFile.OpenTempFile(FromUtf8(p.string()));
+        fromBytes.OpenTempBytes(bytes);
+        EXPECT_EQ(fromFile.MojiCode, utf8);
+        EXPECT_EQ(fromBytes.MojiCode, utf8);
+        ASSERT_EQ(fromFile.EntN, fromBytes.EntN);
+        EXPECT_GT(fromFile.EntLineN, 10000);
+        EXPECT_GT(fromFile.EntTextN, 5000);
+        EXPECT_TRUE(entitytext::All(fromFile, false) == entitytext::All(fromBytes, false));
+        for (int32_t i = 0; i < fromFile.EntN; ++i) {
+            const auto& a = fromFile.EntNo[static_cast<std::size_t>(i)];
+            const auto& b = fromBytes.EntNo[static_cast<std::size_t>(i)];
+            ASSERT_TRUE(a.yn == b.yn && a.no == b.no) << i;
+        }
+        for (int32_t i = 0; i < fromFile.EntLineN; ++i) {
+            ASSERT_EQ(fromFile.EntLine[static_cast<std::size_t>(i)].CrvNo,
+                      fromBytes.EntLine[static_cast<std::size_t>(i)].CrvNo)
+                << i;
+        }
+
+        for (TJGdata* g : {&fromFile, &fromBytes}) {
+            EXPECT_EQ(g->EntNo.size(), BlockLength(g->EntN));
+            EXPECT_EQ(g->EntLine.size(), BlockLength(g->EntLineN));
+            EXPECT_EQ(g->EntCirc.size(), BlockLength(g->EntCircN));
+            EXPECT_EQ(g->EntArc.size(), BlockLength(g->EntArcN));
+            EXPECT_EQ(g->EntText.size(), BlockLength(g->EntTextN));
+        }
+
+        fromFile.S_Init();
+        fromFile.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        EXPECT_GT(fromFile.t_MemN, 60000);
+        EXPECT_EQ(fromFile.t_Mem.size(), BlockLength(fromFile.t_MemN));
+        fromBytes.S_Init();
+        fromBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
+        EXPECT_EQ(fromBytes.t_Mem.size(), BlockLength(fromBytes.t_MemN));
+    }
+}
+
+}  // namespace
