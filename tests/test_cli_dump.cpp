@@ -15,8 +15,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-// The JSON view belongs to the program, not to a library: the test compiles it in.
-#include "../cli/StoreJson.cpp"
+#include "StoreJson.h"
 
 namespace {
 
