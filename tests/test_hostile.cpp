@@ -3,6 +3,7 @@
 // emission equals the fourth). Large inputs stay large so that anything worse than linear shows
 // as a test that never ends.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -16,10 +17,12 @@
 #include <utility>
 #include <vector>
 
+#include "../fuzz/DecodingChecks.h"
 #include "../fuzz/NumberChecks.h"
 #include "../fuzz/ReaderChecks.h"
 #include "../fuzz/SettingsChecks.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 
 namespace {
 
@@ -98,7 +101,9 @@ struct HostileCase {
     std::function<void(const TJGdata&)> readBack;
 };
 
-void PrintTo(const HostileCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 constexpr std::size_t kTenMB = 10u << 20;
 
@@ -128,17 +133,23 @@ const std::vector<HostileCase>& HostileCases() {
     static const std::vector<HostileCase> cases = {
         {"BinaryGarbage", [] { return RandomBytes(1u << 20, 907); }, {}, {}},
         {"BinaryGarbageAfterUtf8Mark",
-         [] { return "\xEF\xBB\xBF" + RandomBytes(1u << 20, 908); }, {}, {}},
+         [] { return "\xEF\xBB\xBF" + RandomBytes(1u << 20, 908); },
+         {},
+         {}},
         {"Utf8MarkThenInvalidUtf8",
          [] {
              // Stray continuation, overlong slash, encoded surrogate, past U+10FFFF, a lead byte
              // cut off by the line end.
-             return std::string("\xEF\xBB\xBF"
-                                "ci 1 2 3\r\n"
-                                "ch 0 0 1 1 \"a\x80" "b\xC0\xAF" "c\xED\xA0\x80" "d\xF4\x90\x80\x80"
-                                "e\xE3\x81\r\n"
-                                "\xFF\xFE lc5\r\n"
-                                "ci 4 5 6\r\n");
+             return std::string(
+                 "\xEF\xBB\xBF"
+                 "ci 1 2 3\r\n"
+                 "ch 0 0 1 1 \"a\x80"
+                 "b\xC0\xAF"
+                 "c\xED\xA0\x80"
+                 "d\xF4\x90\x80\x80"
+                 "e\xE3\x81\r\n"
+                 "\xFF\xFE lc5\r\n"
+                 "ci 4 5 6\r\n");
          },
          [](const TJGdata& d) {
              EXPECT_TRUE(d.MojiCode);
@@ -172,11 +183,15 @@ const std::vector<HostileCase>& HostileCases() {
          {}},
         {"Utf16LoneSurrogates",
          [] {
-             return Utf16(u"ch 0 0 1 1 \"a\xD800" u"b\xDC00" u"c\xD83D\xDE00" u"d\xDBFF\r\n"
-                          u"\xDC00\xD800 ci 9 9 9\r\n"
-                          u"ci 1 2 3\xD800\r\n"
-                          u"ci 1 2 3\r\n",
-                          false);
+             return Utf16(
+                 u"ch 0 0 1 1 \"a\xD800"
+                 u"b\xDC00"
+                 u"c\xD83D\xDE00"
+                 u"d\xDBFF\r\n"
+                 u"\xDC00\xD800 ci 9 9 9\r\n"
+                 u"ci 1 2 3\xD800\r\n"
+                 u"ci 1 2 3\r\n",
+                 false);
          },
          [](const TJGdata& d) {
              ASSERT_EQ(d.EntTextN, 1);
@@ -191,8 +206,10 @@ const std::vector<HostileCase>& HostileCases() {
         {"TenMegabyteTextRecord",
          [] { return "ch 0 0 1 1 \"" + Repeat("\x82\xA0", kLongChars) + "\r\nci 1 2 3\r\n"; },
          HoldsTheLongText, HoldsTheLongText},
-        {"TenMegabyteSingleToken", [] { return Repeat("x", kTenMB); },
-         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+        {"TenMegabyteSingleToken",
+         [] { return Repeat("x", kTenMB); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); },
+         {}},
         {"HundredThousandTokensOfColours",
          [] { return NumberedTokens("hrgb", 100000); },
          [](const TJGdata& d) {
@@ -200,8 +217,7 @@ const std::vector<HostileCase>& HostileCases() {
              EXPECT_EQ(d.RGB.back(), 356);
          },
          {}},
-        {"HundredThousandTokensOfAnArc",
-         [] { return NumberedTokens("ci", 100000); },
+        {"HundredThousandTokensOfAnArc", [] { return NumberedTokens("ci", 100000); },
          [](const TJGdata& d) {
              ASSERT_EQ(d.EntArcN, 1);
              EXPECT_EQ(d.EntArc[0].cx, 1);
@@ -216,18 +232,22 @@ const std::vector<HostileCase>& HostileCases() {
              EXPECT_EQ(d.EntLine[49999].CrvNo, 50000);
          },
          [](const TJGdata& d) { EXPECT_EQ(d.EntLineN, 50000); }},
-        {"NulEarly", [] { return "ci 1\0 2 3\r\nci 4 5 6\r\n"s; },
-         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+        {"NulEarly",
+         [] { return "ci 1\0 2 3\r\nci 4 5 6\r\n"s; },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); },
+         {}},
         // The line that the NUL cuts off is still read.
-        {"NulLate",
-         [] { return Repeat("ci 1 2 3\r\n", 999) + "ci 1 2 3\0ci 4 5 6\r\n"s; },
+        {"NulLate", [] { return Repeat("ci 1 2 3\r\n", 999) + "ci 1 2 3\0ci 4 5 6\r\n"s; },
          [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1000); },
          [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 1000); }},
         {"NulLateInUtf16",
          [] { return Utf16(u"ci 1 2 3\r\nci 4 5 6\0ci 7 8 9\r\n"s, false); },
-         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 2); }, {}},
-        {"OnlyLineBreaks", [] { return Repeat("\r\n\r\r\n\n\n\r", 1u << 18); },
-         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); }, {}},
+         [](const TJGdata& d) { EXPECT_EQ(d.EntCircN, 2); },
+         {}},
+        {"OnlyLineBreaks",
+         [] { return Repeat("\r\n\r\r\n\n\n\r", 1u << 18); },
+         [](const TJGdata& d) { EXPECT_EQ(d.EntN, 0); },
+         {}},
     };
     return cases;
 }
@@ -257,17 +277,96 @@ TEST_P(HostileInput, ReadsAndWritesBackToAFixedPoint) {
 INSTANTIATE_TEST_SUITE_P(Bytes, HostileInput, ::testing::ValuesIn(HostileCases()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A file whose bytes at 2^k - 1 and 2^k (k = 12 .. 21) straddle a CR LF pair, a lone CR or a
+// character, wherever a reader that takes the file in power-of-two pieces has to join them.
+// Text records pad the file to the places, so that what is written from it is large too.
+std::string StraddlingFile(std::string_view mark, std::string_view ch) {
+    std::string out(mark);
+    auto padTo = [&out](std::size_t at) {
+        out += "ch 0 0 1 1 \"" + std::string(at - out.size() - 14, 'x') + "\r\n";
+    };
+    for (int k = 12; k <= 21; ++k) {
+        const std::size_t b = std::size_t{1} << k;
+        switch (k % 4) {
+            case 0:
+                padTo(b - 9);
+                out += "ci 1 2 3\r\n";
+                break;
+            case 1:
+                padTo(b - 9);
+                out += "ci 4 5 6\rci 7 8 9\r\n";
+                break;
+            default:
+                // The character's first byte at 2^k - 1, or at 2^k - 2 when k % 4 is 3.
+                padTo(b - 12 - (k % 4 == 3 ? 2 : 1));
+                out += "ch 0 0 1 1 \"" + std::string(ch) + std::string(ch) + "\r\n";
+                break;
+        }
+    }
+    return out;
+}
+
+// The same in UTF-16: units straddle the places as CR LF pairs and surrogate pairs.
+std::string StraddlingUtf16(bool bigEndian) {
+    std::u16string text;
+    auto padTo = [&text](std::size_t unit) {
+        text += u"ch 0 0 1 1 \"" + std::u16string(unit - text.size() - 14, u'x') + u"\r\n";
+    };
+    for (int k = 12; k <= 21; ++k) {
+        const std::size_t unit = ((std::size_t{1} << k) - 2) / 2;  // first unit of the next piece
+        padTo(unit - 13);
+        text += k % 2 == 0 ? u"ch 0 0 1 1 \"\r\n" : u"ch 0 0 1 1 \"\xD83D\xDE00\r\n";
+    }
+    return Utf16(text, bigEndian);
+}
+
+// The reader takes a file in pieces and bytes in memory in one: both give the same drawing.
+TEST(HostileFiles, AFileReadInPiecesGivesWhatItsBytesGive) {
+    const std::pair<const char*, std::string> files[] = {
+        {"cp932", StraddlingFile("", "\x82\xA0")},
+        {"utf-8", StraddlingFile("\xEF\xBB\xBF", "\xE3\x81\x82")},
+        {"utf-16le", StraddlingUtf16(false)},
+        {"utf-16be", StraddlingUtf16(true)},
+    };
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("q907-hostile-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(name);
+        const std::filesystem::path p = dir / name;
+        std::ofstream(p, std::ios::binary) << bytes;
+        TJGdata fromFile;
+        fromFile.OpenTempFile(FromUtf8(p.string()));
+        const auto fromBytes = Read(bytes);
+        EXPECT_GE(fromBytes->EntN, 20);
+        EXPECT_EQ(fromFile.EntN, fromBytes->EntN);
+        EXPECT_EQ(fromFile.MojiCode, fromBytes->MojiCode);
+        fromFile.S_Init();
+        fromBytes->S_Init();
+        fromFile.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        fromBytes->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+        EXPECT_EQ(fromFile.TempFileBytes(), fromBytes->TempFileBytes());
+
+        // Written in pieces too, the file holds the bytes of the whole buffer.
+        const std::filesystem::path out = dir / (std::string(name) + ".out");
+        ASSERT_TRUE(fromFile.SaveTempFile(FromUtf8(out.string())));
+        std::ifstream in(out, std::ios::binary);
+        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) ==
+                    fromFile.TempFileBytes());
+    }
+    std::filesystem::remove_all(dir);
+}
+
 // Every record keyword, glued values included, followed by 0 to 9 numbers: at most one entity
 // per line, and the emission settles for each line alone and for all of them in one file.
 TEST(HostileKeywords, EveryKeywordWithOneToTenTokens) {
     static constexpr const char* kKeywords[] = {
-        "file=x", "hq",    "hd",    "h#",    "hk",  "hs",    "hzs",   "hcw",   "hch",    "hcd",
-        "hcc",    "bz",    "hn",    "hrgb",  "hp5", "hp5ln", "hp7-",  "hhp5",  "hhp5ci", "lgnA",
-        "lynB",   "lg1",   "lgF",   "ly2",   "lyA", "lc3",   "lc10",  "lt4",   "lw5",    "cn$f",
-        "cn\"$f", "cn0",   "cn3",   "cn11",  "cc4", "cc9",   "z1",    "z2",    "z3",     "z4",
-        "z5",     "pn5",   "pl",    "#",     "msg", "ci",    "ch",    "cv",    "cs",     "cr",
-        "co",     "cp",    "ct",    "ck",    "cz",  "c2",    "pt",    "BL",    "sl",     "sc",
-        "se",     "so",    "sg",    "12.5",  "zz"};
+        "file=x", "hq",  "hd",   "h#",  "hk",    "hs",   "hzs",  "hcw",    "hch",    "hcd",  "hcc",
+        "bz",     "hn",  "hrgb", "hp5", "hp5ln", "hp7-", "hhp5", "hhp5ci", "lgnA",   "lynB", "lg1",
+        "lgF",    "ly2", "lyA",  "lc3", "lc10",  "lt4",  "lw5",  "cn$f",   "cn\"$f", "cn0",  "cn3",
+        "cn11",   "cc4", "cc9",  "z1",  "z2",    "z3",   "z4",   "z5",     "pn5",    "pl",   "#",
+        "msg",    "ci",  "ch",   "cv",  "cs",    "cr",   "co",   "cp",     "ct",     "ck",   "cz",
+        "c2",     "pt",  "BL",   "sl",  "sc",    "se",   "so",   "sg",     "12.5",   "zz"};
     std::string all;
     for (const char* keyword : kKeywords) {
         for (int tokens = 1; tokens <= 10; ++tokens) {
@@ -297,6 +396,7 @@ TEST(FuzzInputs, SeedsAndFormerFindingsPassTheirChecks) {
         {"fuzz_reader_polylines", fuzzcheck::ReaderPolylinesFault},
         {"fuzz_numbers", fuzzcheck::NumbersFault},
         {"fuzz_settings", fuzzcheck::SettingsFault},
+        {"fuzz_decoding", fuzzcheck::DecodingFault},
     };
     const std::filesystem::path seeds = std::filesystem::path(Q907_SOURCE_DIR) / "fuzz" / "corpus";
     const std::filesystem::path regress = std::filesystem::path(Q907_TEST_DATA) / "regress";
