@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,6 +129,48 @@ struct TJwwMojisyu {
     int32_t mc = 0;                 // colour number
 };
 
+// The output buffer's growable array of texts. It reads like an array of UTF-16 texts whose
+// length grows as its owner sets it, but holds the texts in one compact buffer (ASCII texts at
+// one byte a unit), as a large drawing writes millions of lines. Entries are read by value;
+// entries past the last one written read as empty texts.
+class TJwwTextArray {
+public:
+    TJwwTextArray() = default;
+    TJwwTextArray(std::initializer_list<std::u16string_view> texts) { *this = texts; }
+    TJwwTextArray& operator=(std::initializer_list<std::u16string_view> texts);
+
+    std::size_t size() const { return length_; }
+    bool empty() const { return length_ == 0; }
+    std::u16string operator[](std::size_t k) const;
+
+    // Sets the length; entries past a shorter length are dropped.
+    void resize(std::size_t n);
+    // Empties the array; Release also gives its memory back.
+    void clear();
+    void Release();
+
+    // Writes entry k (below the length). The array is written in order: the texts of the
+    // entries after k are dropped.
+    void Put(std::size_t k, std::u16string_view s);
+    // Appends entry k in the encoding of the exchange file, followed by CR LF.
+    void AppendEncoded(std::string& out, std::size_t k, bool utf8) const;
+
+    // Room for entries and for the bytes of their texts, ahead of growth.
+    void reserve(std::size_t entries, std::size_t bytes);
+    std::size_t capacity() const { return ends_.capacity(); }
+    std::size_t TextBytes() const { return bytes_.size(); }
+
+private:
+    static constexpr uint64_t kWide = uint64_t{1} << 63;  // the text is held as UTF-16 units
+    std::size_t Begin(std::size_t k) const {
+        return k == 0 ? 0 : static_cast<std::size_t>(ends_[k - 1] & ~kWide);
+    }
+
+    std::string bytes_;            // the texts one after another
+    std::vector<uint64_t> ends_;  // per written entry: end of its text in bytes_, kWide
+    std::size_t length_ = 0;
+};
+
 // Entity kind codes of the order list EntNo.
 enum : int32_t {
     kEntLine = 1,
@@ -240,7 +283,7 @@ public:
 
     // Output.
     int32_t t_MemN;
-    std::vector<std::u16string> t_Mem;  // output records in order
+    TJwwTextArray t_Mem;  // output records in order
     int32_t t_PLineN;
     std::vector<TJwwPLine> t_PLine;  // buffered polyline segments
 

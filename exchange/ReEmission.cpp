@@ -82,17 +82,20 @@ void FlagsThen(TJGdata& d, int32_t flags, Write&& write) {
 }
 
 // Keeps the output buffer's room ahead of its block growth: once fewer than 2000 entries are
-// left, room is reserved for the lines the whole run is likely to write, judged from the
-// lines per entity so far, so that a large drawing moves the buffer a few times instead of at
-// every doubling. The buffer's length still grows by SendMem's blocks.
+// left, room is reserved for the lines and bytes the whole run is likely to write, judged from
+// the output per entity so far, so that a large drawing moves the buffer a few times instead
+// of at every doubling. The buffer's length still grows by SendMem's blocks.
 void ReserveOutput(TJGdata& d, int32_t done, int32_t total) {
     const auto used = static_cast<std::size_t>(d.t_MemN);
-    if (d.t_Mem.capacity() >= used + 2000 || done <= 0) return;
-    const double likely =
-        static_cast<double>(used) * static_cast<double>(total) / static_cast<double>(done) * 1.05;
-    const std::size_t want = std::max({static_cast<std::size_t>(likely) + 2000, used + 2000,
-                                       d.t_Mem.capacity() + d.t_Mem.capacity() / 2});
-    d.t_Mem.reserve((want + 999) / 1000 * 1000);
+    const std::size_t room = d.t_Mem.capacity();
+    if (room >= used + 2000 || done <= 0) return;
+    const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.05;
+    const std::size_t lines = std::max({static_cast<std::size_t>(static_cast<double>(used) * scale) + 2000,
+                                        used + 2000, room + room / 2});
+    const std::size_t bytes = d.t_Mem.TextBytes();
+    d.t_Mem.reserve((lines + 999) / 1000 * 1000,
+                    std::max(static_cast<std::size_t>(static_cast<double>(bytes) * scale) + 65536,
+                             bytes + bytes / 2));
 }
 
 template <class T>

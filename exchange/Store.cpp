@@ -124,13 +124,13 @@ void TJGdata::DataFree() {
     Release(EntSldE);
     Release(EntSldO);
     Release(EntSldG);
-    Release(t_Mem);
+    t_Mem.Release();
     Release(t_PLine);
 }
 
 void TJGdata::StopJwwGaibu() {
     t_MemN = 0;
-    Release(t_Mem);
+    t_Mem.Release();
 }
 
 void TJGdata::SetEntNo(int32_t a_yn, int32_t a_no) {

@@ -1,6 +1,8 @@
 // The output buffer, the file writer and the attribute writers with their write cache.
 // Every writer builds its record in rec_ and hands it to SendMem; an attribute record is written
 // only when its value differs from the one last written or its force flag is set.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -24,61 +26,69 @@ void AppendHex(std::u16string& out, int32_t v) {
     while (n > 0) out.push_back(buf[--n]);
 }
 
-bool HasControl(std::u16string_view s) {
-    for (const char16_t c : s) {
-        if (c < 0x20) return true;
-    }
-    return false;
-}
-
 // The record without units below U+0020, so that it stays on one line.
-void AssignOneLine(std::u16string& dst, std::u16string_view s) {
-    if (!HasControl(s)) {
-        dst.assign(s);
+void PutOneLine(TJwwTextArray& mem, std::size_t k, std::u16string_view s) {
+    char16_t least = 0xFFFF;
+    for (const char16_t c : s) least = std::min(least, c);
+    if (least >= 0x20) {
+        mem.Put(k, s);
         return;
     }
-    dst.clear();
-    dst.reserve(s.size());
+    std::u16string clean;
+    clean.reserve(s.size());
     for (const char16_t c : s) {
-        if (c >= 0x20) dst.push_back(c);
+        if (c >= 0x20) clean.push_back(c);
     }
+    mem.Put(k, clean);
 }
 
 std::filesystem::path PathOf(const std::u16string& fn) {
     return std::filesystem::path(ToUtf8(fn));
 }
 
-// Writes what TempFileBytes gives, encoding the buffer piece by piece.
-bool SaveBuffer(const TJGdata& d, const std::filesystem::path& p) {
-    if (d.t_MemN == 0) {
-        const std::u16string hq = u"hq";
-        return textfile::Save(p, &hq, 1, d.MojiCode);
+// The bytes SaveTempFile writes, a piece at a time: the UTF-8 mark when the file is UTF-8, then
+// every line of the buffer ("hq" when it is empty), each followed by CR LF.
+class FileBytes {
+  public:
+    explicit FileBytes(const TJGdata& d)
+        : d_(d), n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0) {}
+
+    // Appends to out until it holds `piece` bytes; true while bytes remain.
+    bool Next(std::string& out, std::size_t piece) {
+        if (k_ == 0 && !started_) {
+            started_ = true;
+            if (d_.MojiCode) out += "\xEF\xBB\xBF";
+            if (n_ == 0) {
+                out += "hq\r\n";
+                return false;
+            }
+        }
+        for (; k_ < n_ && out.size() < piece; ++k_) d_.t_Mem.AppendEncoded(out, k_, d_.MojiCode);
+        return k_ < n_;
     }
-    return textfile::Save(p, d.t_Mem.data(), static_cast<std::size_t>(d.t_MemN), d.MojiCode);
-}
+
+  private:
+    const TJGdata& d_;
+    std::size_t n_;
+    std::size_t k_ = 0;
+    bool started_ = false;
+};
 
 }  // namespace
 
 void TJGdata::SendMem(std::u16string_view s) {
     ++t_MemN;
     const auto n = static_cast<std::size_t>(t_MemN);
-    if (t_MemN % 1000 == 1) {
-        // s may view an entry of t_Mem itself, which the growth moves: copy it out first.
-        std::u16string line;
-        AssignOneLine(line, s);
-        t_Mem.resize(n + 999);
-        t_Mem[n - 1] = std::move(line);
-        return;
-    }
-    AssignOneLine(t_Mem[n - 1], s);
+    if (t_MemN % 1000 == 1) t_Mem.resize(n + 999);
+    PutOneLine(t_Mem, n - 1, s);
 }
 
 std::string TJGdata::TempFileBytes() const {
-    if (t_MemN == 0) {
-        const std::u16string hq = u"hq";
-        return textfile::EncodeLines(&hq, 1, MojiCode);
+    std::string out;
+    FileBytes bytes(*this);
+    while (bytes.Next(out, SIZE_MAX)) {
     }
-    return textfile::EncodeLines(t_Mem.data(), static_cast<std::size_t>(t_MemN), MojiCode);
+    return out;
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
@@ -93,7 +103,13 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     }
     const fs::file_status st = fs::status(p, ec);
     if (fs::exists(st) && !fs::is_regular_file(st)) return false;
-    if (!fn.empty() && SaveBuffer(*this, p)) return true;
+    if (!fn.empty()) {
+        FileBytes bytes(*this);
+        if (textfile::WritePieces(
+                p, [&](std::string& out) { return bytes.Next(out, textfile::kWritePiece); })) {
+            return true;
+        }
+    }
     // A file that could not be written completely must not be read by the host.
     if (FileExist(fn)) FileDel(fn);
     return false;

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "DblFormat.h"
 #include "EntityText.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -186,6 +189,90 @@ TEST(LineDecoder, PiecesCutAtTheAwkwardPlaces) {
         EXPECT_EQ(Show(lines), Show(whole));
     }
 }
+
+// ---------------------------------------------------------------------------------------------
+// Numbers
+
+std::string Formatted(std::size_t (*fmt)(double, char*), double v) {
+    char buf[dblformat::kMaxLen];
+    return std::string(buf, fmt(v, buf));
+}
+
+double FromText(const std::string& text) {
+    double v = 0;
+    std::from_chars(text.data(), text.data() + text.size(), v);
+    return v;
+}
+
+// Values whose 16th to 18th digits sit at the rounding threshold of the 15-digit form (…4995
+// and its neighbours), at every scale the short route reaches and beyond, against the general
+// route digit for digit.
+TEST(Numbers, FifteenDigitFormAtTheRoundingThreshold) {
+    std::mt19937_64 rng(4995);
+    static const char* const kTails[] = {"4995", "49949999", "49950001", "4994", "4996",
+                                         "5",    "49999999", "0000001",  "9999999", ""};
+    int mismatches = 0;
+    for (int k = 0; k < 400000; ++k) {
+        std::string text = (rng() & 1) ? "-" : "";
+        text += static_cast<char>('1' + rng() % 9);
+        for (int d = 1; d < 15; ++d) text += static_cast<char>('0' + rng() % 10);
+        text += kTails[rng() % std::size(kTails)];
+        text += "e" + std::to_string(static_cast<int>(rng() % 70) - 35);
+        const double v = FromText(text);
+        const std::string fast = Formatted(dblformat::Format, v);
+        const std::string general = Formatted(dblformat::FormatGeneral, v);
+        if (fast != general && ++mismatches <= 10) {
+            ADD_FAILURE() << text << ": " << fast << " vs " << general;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// The reader's short route (digits gathered while checking the form) against from_chars on the
+// same text, on decimal texts of every shape the exchange file and stray input give.
+TEST(Numbers, TextToRealMatchesFromChars) {
+    std::mt19937_64 rng(12);
+    int mismatches = 0;
+    for (int k = 0; k < 1000000; ++k) {
+        std::string text;
+        if (rng() % 8 == 0) text += std::string(rng() % 3, ' ');
+        if (rng() % 3 == 0) text += (rng() & 1) ? "-" : "+";
+        const int lead = rng() % 10 == 0 ? static_cast<int>(rng() % 25) : 0;
+        text += std::string(static_cast<std::size_t>(lead), '0');
+        const int whole = static_cast<int>(rng() % 22);
+        for (int d = 0; d < whole; ++d) text += static_cast<char>('0' + rng() % 10);
+        if (rng() % 3 != 0) {
+            text += '.';
+            const int frac = static_cast<int>(rng() % 24);
+            for (int d = 0; d < frac; ++d) text += static_cast<char>('0' + rng() % 10);
+        }
+        if (whole == 0 && text.find_first_of("0123456789") == std::string::npos) text += "7";
+        if (rng() % 4 == 0) {
+            text += (rng() & 1) ? 'E' : 'e';
+            if (rng() & 1) text += (rng() & 1) ? "-" : "+";
+            text += std::to_string(rng() % (rng() % 5 == 0 ? 400 : 30));
+        }
+        // The general route: blanks and sign off, the rest to from_chars, out of range is 0.
+        std::size_t at = text.find_first_not_of(' ');
+        const bool neg = text[at] == '-';
+        if (text[at] == '-' || text[at] == '+') ++at;
+        double want = 0;
+        const auto r = std::from_chars(text.data() + at, text.data() + text.size(), want);
+        if (r.ec != std::errc()) {
+            want = 0;
+        } else if (neg) {
+            want = -want;
+        }
+        const double got = TxtToDbl(FromUtf8(text));
+        if (std::memcmp(&got, &want, sizeof got) != 0 && ++mismatches <= 10) {
+            ADD_FAILURE() << text << ": " << got << " vs " << want;
+        }
+    }
+    EXPECT_EQ(mismatches, 0);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Files
 
 // Save writes in pieces what EncodeLines builds at once, in both encodings, over many pieces.
 TEST(PieceWriting, SaveWritesTheBytesOfEncodeLines) {

@@ -3,6 +3,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace dblformat {
@@ -77,6 +79,73 @@ bool Special(double v, char* out, std::size_t& len) {
     return false;
 }
 
+// Powers of ten that are exact doubles.
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
+// The 15 digits of a (positive, normal) from one scaling: y = a * 10^k, held as hi + lo, lands
+// in [10^14, 10^15); the general route's rule (18 digits, then half up at the 16th) rounds y up
+// exactly when its fraction is at least 0.4995. A product by an exact power of ten is exact
+// as hi + lo; a quotient leaves an error far below the margin of doubt kept around 0.4995.
+// Where the fraction lies within that margin, or the scale is out of reach, false.
+bool ScaledDigits(double a, uint64_t& digits, int& exp10) {
+    uint64_t bits;
+    std::memcpy(&bits, &a, sizeof bits);
+    const int b = static_cast<int>((bits >> 52) & 0x7FF) - 1023;
+    int e = (b * 78913) >> 18;  // floor(b * log10(2)), which is the decimal exponent or one less
+    for (int tries = 0; tries < 2; ++tries) {
+        const int k = 14 - e;
+        if (k < -22 || k > 22) return false;
+        double hi, lo;
+        if (k >= 0) {
+            hi = a * kPow10[k];
+            lo = std::fma(a, kPow10[k], -hi);
+        } else {
+            const double p = kPow10[-k];
+            hi = a / p;
+            lo = std::fma(-hi, p, a) / p;
+        }
+        if (hi >= 1e15) {
+            ++e;
+            continue;
+        }
+        if (hi < 1e14 || hi >= 1e15 - 1) return false;  // next to a power of ten
+        const double whole = std::floor(hi);
+        const double frac = (hi - whole) + lo;
+        constexpr double kHalf = 0.4995, kDoubt = 1e-6;
+        if (frac > kHalf - kDoubt && frac < kHalf + kDoubt) return false;
+        // A fraction below 0 or from 1 on means y lies just below or above an integer; either
+        // way the rounding gives that integer, as it does here.
+        digits = static_cast<uint64_t>(whole) + (frac >= kHalf ? 1 : 0);
+        exp10 = e;
+        if (digits == 1000000000000000ULL) {
+            digits = 100000000000000ULL;
+            ++exp10;
+        }
+        return true;
+    }
+    return false;
+}
+
+// The 15 decimal digits of v (below 10^15), two at a time.
+void FifteenDigits(uint64_t v, char* d) {
+    static constexpr char kPairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    auto hi = static_cast<uint32_t>(v / 100000000);  // 7 digits
+    auto lo = static_cast<uint32_t>(v % 100000000);  // 8 digits
+    for (int k = 13; k >= 7; k -= 2) {
+        std::memcpy(d + k, kPairs + 2 * (lo % 100), 2);
+        lo /= 100;
+    }
+    for (int k = 5; k >= 1; k -= 2) {
+        std::memcpy(d + k, kPairs + 2 * (hi % 100), 2);
+        hi /= 100;
+    }
+    d[0] = static_cast<char>('0' + hi);
+}
+
 }  // namespace
 
 std::size_t FormatGeneral(double v, char* out) {
@@ -111,6 +180,15 @@ std::size_t Format(double v, char* out) {
     // digit of its exact value; when there are at most 15 of them, rounding the exact value to
     // 15 digits therefore gives them again. Subnormals carry too few bits for this.
     if (std::fabs(v) < std::numeric_limits<double>::min()) return FormatGeneral(v, out);
+    uint64_t digits = 0;
+    int e = 0;
+    if (ScaledDigits(std::fabs(v), digits, e)) {
+        char d[16];
+        FifteenDigits(digits, d);
+        int n = 15;
+        while (n > 1 && d[n - 1] == '0') --n;
+        return Layout(v < 0, d, n, e + 1, out);
+    }
     char buf[40];
     const auto r =
         std::to_chars(buf, buf + sizeof buf, std::fabs(v), std::chars_format::scientific);

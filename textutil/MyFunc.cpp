@@ -114,20 +114,58 @@ double TxtToDbl(std::u16string_view s) {
         neg = s[i] == u'-';
         if (++i == n) return 0;
     }
+    // While checking the form, the digits are gathered as an integer m and a power of ten, as
+    // long as they fit: up to 19 significant digits.
     const std::size_t numStart = i;
     std::size_t mantissaDigits = 0;
-    for (; i < n && IsDigit(s[i]); ++i) ++mantissaDigits;
+    uint64_t m = 0;
+    int sig = 0;
+    int pow10 = 0;
+    bool exact = true;
+    const auto digit = [&](char16_t c, bool fraction) {
+        ++mantissaDigits;
+        if (m != 0 || c != u'0') {
+            if (sig == 19) {
+                exact = false;
+                return;
+            }
+            m = m * 10 + static_cast<uint64_t>(c - u'0');
+            ++sig;
+        }
+        if (!fraction) return;
+        if (pow10 > -100000) {
+            --pow10;
+        } else {
+            exact = false;  // endless zeros: from_chars decides
+        }
+    };
+    for (; i < n && IsDigit(s[i]); ++i) digit(s[i], false);
     if (i < n && s[i] == u'.') {
-        for (++i; i < n && IsDigit(s[i]); ++i) ++mantissaDigits;
+        for (++i; i < n && IsDigit(s[i]); ++i) digit(s[i], true);
     }
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
-        if (i < n && (s[i] == u'+' || s[i] == u'-')) ++i;
+        bool negExp = false;
+        if (i < n && (s[i] == u'+' || s[i] == u'-')) negExp = s[i++] == u'-';
         const std::size_t expStart = i;
-        while (i < n && IsDigit(s[i])) ++i;
+        int x = 0;
+        for (; i < n && IsDigit(s[i]); ++i) x = std::min(x * 10 + (s[i] - u'0'), 100000);
         if (i == expStart) return 0;
+        if (x == 100000) exact = false;
+        pow10 += negExp ? -x : x;
     }
     if (i != n || mantissaDigits == 0) return 0;  // "." alone and "+.e5" are zero as well
+
+    // An integer below 2^53 and a power of ten up to 10^22 are both exact doubles, so one
+    // multiplication or division rounds once, correctly, to what from_chars gives.
+    static constexpr double kPow10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                        1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (exact && m < (uint64_t{1} << 53) && pow10 >= -22 && pow10 <= 22) {
+        const auto mv = static_cast<double>(m);
+        const double v = pow10 >= 0 ? mv * kPow10[pow10] : mv / kPow10[-pow10];
+        return neg ? -v : v;
+    }
 
     // Every unit left is ASCII, so narrowing is exact.
     const std::size_t len = n - numStart;

@@ -250,9 +250,6 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
     return ok;
 }
 
-// Lines are encoded into a buffer of about this size, written whenever it is full.
-constexpr std::size_t kWritePiece = 1 << 18;
-
 }  // namespace
 
 const char* EncodingName(Encoding e) {
@@ -515,19 +512,24 @@ bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes) {
     return ReplaceWith(p, [&](NewFile& f) { f.Write(bytes); });
 }
 
-bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8) {
+bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill) {
     return ReplaceWith(p, [&](NewFile& f) {
         std::string piece;
-        piece.reserve(kWritePiece + 1024);
-        if (utf8) piece += "\xEF\xBB\xBF";
-        for (std::size_t k = 0; k < n; ++k) {
-            AppendEncodedLine(piece, lines[k], utf8);
-            if (piece.size() >= kWritePiece) {
-                f.Write(piece);
-                piece.clear();
-            }
+        piece.reserve(kWritePiece + 4096);
+        for (bool more = true; more;) {
+            more = fill(piece);
+            f.Write(piece);
+            piece.clear();
         }
-        f.Write(piece);
+    });
+}
+
+bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8) {
+    std::size_t k = 0;
+    return WritePieces(p, [&](std::string& out) {
+        if (k == 0 && utf8) out += "\xEF\xBB\xBF";
+        for (; k < n && out.size() < kWritePiece; ++k) AppendEncodedLine(out, lines[k], utf8);
+        return k < n;
     });
 }
 

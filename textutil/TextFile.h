@@ -118,6 +118,13 @@ std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8);
 // On failure the temporary file is removed, the target is left as it was, and false is returned.
 bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes);
 
+// Replaces the file at p as WriteReplacing does, with the bytes that fill(out) appends to out:
+// fill is called, and what it appended written, until it returns false.
+bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill);
+
+// The size of the pieces that Save encodes before writing them.
+inline constexpr std::size_t kWritePiece = 1 << 18;
+
 // Writes the bytes EncodeLines gives, as WriteReplacing does, encoding them piece by piece.
 bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8);
 
