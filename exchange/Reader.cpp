@@ -33,6 +33,14 @@ int32_t HexDigitAt(sv s, std::size_t pos) {
     return 0;
 }
 
+// False when the token cannot begin any keyword: it is not empty and starts with neither an
+// ASCII letter nor "#".
+inline bool MayBeKeyword(sv t0) {
+    if (t0.empty()) return true;
+    const char16_t c = t0[0];
+    return c == u'#' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
 // Position of sub in s, or -1.
 inline int32_t Pos(sv s, sv sub) {
     const std::size_t p = s.find(sub);
@@ -109,6 +117,12 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
 
     if (t0.find(u"file=") != sv::npos) {
         ZumenFile.assign(After(t0, 5));
+        return;
+    }
+    // Every other keyword of the table begins with a letter or "#": a record that begins
+    // otherwise (most of a drawing: its coordinate lines) can only be a plain line.
+    if (!MayBeKeyword(t0)) {
+        ReadEntityLine();
         return;
     }
     if (t0 == u"hk" && a >= 2) {

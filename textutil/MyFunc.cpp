@@ -114,35 +114,22 @@ double TxtToDbl(std::u16string_view s) {
         neg = s[i] == u'-';
         if (++i == n) return 0;
     }
-    // While checking the form, the digits are gathered as an integer m and a power of ten, as
-    // long as they fit: up to 19 significant digits.
+    // While checking the form, the digits are gathered as an integer m and a power of ten;
+    // they are of use when there are at most 19 of them (leading zeros included).
     const std::size_t numStart = i;
-    std::size_t mantissaDigits = 0;
     uint64_t m = 0;
-    int sig = 0;
-    int pow10 = 0;
-    bool exact = true;
-    const auto digit = [&](char16_t c, bool fraction) {
-        ++mantissaDigits;
-        if (m != 0 || c != u'0') {
-            if (sig == 19) {
-                exact = false;
-                return;
-            }
-            m = m * 10 + static_cast<uint64_t>(c - u'0');
-            ++sig;
-        }
-        if (!fraction) return;
-        if (pow10 > -100000) {
-            --pow10;
-        } else {
-            exact = false;  // endless zeros: from_chars decides
-        }
-    };
-    for (; i < n && IsDigit(s[i]); ++i) digit(s[i], false);
+    const std::size_t intStart = i;
+    for (; i < n && IsDigit(s[i]); ++i) m = m * 10 + static_cast<uint64_t>(s[i] - u'0');
+    std::size_t mantissaDigits = i - intStart;
+    std::size_t fracDigits = 0;
     if (i < n && s[i] == u'.') {
-        for (++i; i < n && IsDigit(s[i]); ++i) digit(s[i], true);
+        const std::size_t fracStart = ++i;
+        for (; i < n && IsDigit(s[i]); ++i) m = m * 10 + static_cast<uint64_t>(s[i] - u'0');
+        fracDigits = i - fracStart;
+        mantissaDigits += fracDigits;
     }
+    bool exact = mantissaDigits <= 19;
+    int pow10 = exact ? -static_cast<int>(fracDigits) : 0;
     if (i < n && (s[i] == u'e' || s[i] == u'E')) {
         ++i;
         bool negExp = false;
