@@ -55,12 +55,15 @@ BENCHMARK(BM_Census)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_DialogOpen(benchmark::State& state) {
     const QString exe = QString::fromStdString((g_dir / "q907").string());
+    int32_t lines = 0;
     for (auto _ : state) {
         TForm1 form(exe);
         form.show();  // FormShow fills the window
         QCoreApplication::processEvents();
+        lines = form.JG ? form.JG->EntLineN : -1;
         form.close();  // without OK: the drawing stays as it is
     }
+    state.counters["lines"] = lines;
 }
 BENCHMARK(BM_DialogOpen)->Unit(benchmark::kMillisecond)->UseRealTime();
 

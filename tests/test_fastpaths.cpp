@@ -263,9 +263,17 @@ TEST(Numbers, TextToRealMatchesFromChars) {
         } else if (neg) {
             want = -want;
         }
-        const double got = TxtToDbl(FromUtf8(text));
+        std::u16string units = FromUtf8(text);
+        if (rng() % 16 == 0) {
+            // One unit that is no digit, some of them digit-like: the text is no number.
+            static constexpr char16_t kStray[] = {u'/', u':', u'\u0663', u'\u0130', u'\uFF10',
+                                                  u'\u3030', u'\0', u'\u0039' + 0x100};
+            units[rng() % units.size()] = kStray[rng() % std::size(kStray)];
+            want = 0;
+        }
+        const double got = TxtToDbl(units);
         if (std::memcmp(&got, &want, sizeof got) != 0 && ++mismatches <= 10) {
-            ADD_FAILURE() << text << ": " << got << " vs " << want;
+            ADD_FAILURE() << ToUtf8(units) << ": " << got << " vs " << want;
         }
     }
     EXPECT_EQ(mismatches, 0);

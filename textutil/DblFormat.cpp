@@ -1,6 +1,7 @@
 // The 15-significant-digit general form of reals.
 #include "DblFormat.h"
 
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -127,23 +128,46 @@ bool ScaledDigits(double a, uint64_t& digits, int& exp10) {
     return false;
 }
 
-// The 15 decimal digits of v (below 10^15), two at a time.
-void FifteenDigits(uint64_t v, char* d) {
-    static constexpr char kPairs[] =
-        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-        "8081828384858687888990919293949596979899";
-    auto hi = static_cast<uint32_t>(v / 100000000);  // 7 digits
-    auto lo = static_cast<uint32_t>(v % 100000000);  // 8 digits
-    for (int k = 13; k >= 7; k -= 2) {
-        std::memcpy(d + k, kPairs + 2 * (lo % 100), 2);
-        lo /= 100;
+// The 8 decimal digits of x (below 10^8) as ASCII, the first digit in the lowest byte: the
+// halves, quarters and single digits are split in parallel lanes of one word.
+uint64_t EightDigits(uint32_t x) {
+    uint64_t v = (x / 10000) | (static_cast<uint64_t>(x % 10000) << 32);
+    const uint64_t hundreds = ((v * 10486) >> 20) & 0x0000007F0000007FULL;  // n / 100, n < 10^4
+    v = hundreds | ((v - hundreds * 100) << 16);
+    const uint64_t tens = ((v * 103) >> 10) & 0x000F000F000F000FULL;  // n / 10, n < 100
+    v = tens | ((v - tens * 10) << 8);
+    return v | 0x3030303030303030ULL;
+}
+
+// Writes the 15 digits of v (below 10^15) to d[0..15) and returns how many are left once the
+// trailing zeros are dropped (at least 1). d has room for 16.
+int FifteenDigits(uint64_t v, char* d) {
+    const uint64_t high = EightDigits(static_cast<uint32_t>(v / 100000000));  // "0" + 7 digits
+    const uint64_t low = EightDigits(static_cast<uint32_t>(v % 100000000));
+    char block[16];
+    std::memcpy(block, &high, 8);
+    std::memcpy(block + 8, &low, 8);
+    std::memcpy(d, block + 1, 15);
+    // Trailing zero digits are the zero bytes at the top of a word less its "0"s.
+    const uint64_t lowDigits = low ^ 0x3030303030303030ULL;
+    if (lowDigits != 0) return 15 - std::countl_zero(lowDigits) / 8;
+    const uint64_t highDigits = high ^ 0x3030303030303030ULL;
+    return 7 - std::countl_zero(highDigits) / 8;  // v >= 10^14: the high part is not zero
+}
+
+// The text of the digits d[0..n) (15 of them held, zeros after the n-th) of 0.d1d2.. x 10^e,
+// as Layout writes it, copying whole blocks.
+std::size_t LayoutBlocks(bool neg, const char* d, int n, int e, char* out) {
+    char* p = out;
+    if (neg) *p++ = '-';
+    if (e >= 1 && e <= 15) {
+        std::memcpy(p, d, 16);  // digits, then zeros up to the point
+        if (n <= e) return static_cast<std::size_t>(p + e - out);
+        p[e] = '.';
+        std::memcpy(p + e + 1, d + e, 16);
+        return static_cast<std::size_t>(p + n + 1 - out);
     }
-    for (int k = 5; k >= 1; k -= 2) {
-        std::memcpy(d + k, kPairs + 2 * (hi % 100), 2);
-        hi /= 100;
-    }
-    d[0] = static_cast<char>('0' + hi);
+    return static_cast<std::size_t>(Layout(false, d, n, e, p) + (p - out));
 }
 
 }  // namespace
@@ -183,11 +207,10 @@ std::size_t Format(double v, char* out) {
     uint64_t digits = 0;
     int e = 0;
     if (ScaledDigits(std::fabs(v), digits, e)) {
-        char d[16];
-        FifteenDigits(digits, d);
-        int n = 15;
-        while (n > 1 && d[n - 1] == '0') --n;
-        return Layout(v < 0, d, n, e + 1, out);
+        char d[32];
+        const int n = FifteenDigits(digits, d);
+        std::memset(d + 15, '0', 17);
+        return LayoutBlocks(v < 0, d, n, e + 1, out);
     }
     char buf[40];
     const auto r =

@@ -7,8 +7,9 @@
 
 namespace dblformat {
 
-// Longest text either route writes ("-0.000" plus 15 digits, or "-d." 14 digits "E-308").
-inline constexpr std::size_t kMaxLen = 32;
+// Room for the text: the longest is 22 chars ("-0.000" plus 15 digits, or "-d." 14 digits
+// "E-308"), and the short route writes whole blocks of 16 digits past it.
+inline constexpr std::size_t kMaxLen = 40;
 
 // Writes the text of v into out (at least kMaxLen chars) and returns its length.
 std::size_t Format(double v, char* out);

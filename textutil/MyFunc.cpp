@@ -8,6 +8,7 @@
 #include <atomic>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -24,6 +25,36 @@ int HexValue(char16_t c) {
     if (c >= u'A' && c <= u'F') return c - u'A' + 10;
     if (c >= u'a' && c <= u'f') return c - u'a' + 10;
     return -1;
+}
+
+// Reads the four units at p as decimal digits into v, the first the most significant; false,
+// with v untouched, when any of them is not a digit. The units are tested and summed in the
+// lanes of one word.
+inline bool FourDigits(const char16_t* p, uint64_t& v) {
+    constexpr uint64_t kLanes = 0x0001000100010001ULL;
+    uint64_t w;
+    std::memcpy(&w, p, sizeof w);
+    if ((w & (kLanes * 0xFF80)) != 0) return false;  // a unit above U+007F
+    // With every unit below 0x80: above "9" when adding 0x46 reaches 0x80; below "0" when
+    // taking 0x30 from the unit with 0x80 set clears 0x80.
+    if (((w + kLanes * 0x46) & (kLanes * 0x80)) != 0) return false;
+    if ((((w | (kLanes * 0x80)) - kLanes * 0x30) & (kLanes * 0x80)) != kLanes * 0x80) return false;
+    const uint64_t d = w - kLanes * 0x30;
+    const uint64_t pairs = (d * 10 + (d >> 16)) & 0x000000FF000000FFULL;
+    v = (pairs * 100 + (pairs >> 32)) & 0xFFFF;
+    return true;
+}
+
+// Gathers the digits from i on into m; returns the position after them.
+inline std::size_t GatherDigits(std::u16string_view s, std::size_t i, uint64_t& m) {
+    const std::size_t n = s.size();
+    uint64_t four = 0;
+    while (i + 4 <= n && FourDigits(s.data() + i, four)) {
+        m = m * 10000 + four;
+        i += 4;
+    }
+    for (; i < n && IsDigit(s[i]); ++i) m = m * 10 + static_cast<uint64_t>(s[i] - u'0');
+    return i;
 }
 
 // Appends ASCII chars as UTF-16 units without a temporary string.
@@ -119,12 +150,12 @@ double TxtToDbl(std::u16string_view s) {
     const std::size_t numStart = i;
     uint64_t m = 0;
     const std::size_t intStart = i;
-    for (; i < n && IsDigit(s[i]); ++i) m = m * 10 + static_cast<uint64_t>(s[i] - u'0');
+    i = GatherDigits(s, i, m);
     std::size_t mantissaDigits = i - intStart;
     std::size_t fracDigits = 0;
     if (i < n && s[i] == u'.') {
         const std::size_t fracStart = ++i;
-        for (; i < n && IsDigit(s[i]); ++i) m = m * 10 + static_cast<uint64_t>(s[i] - u'0');
+        i = GatherDigits(s, i, m);
         fracDigits = i - fracStart;
         mantissaDigits += fracDigits;
     }
