@@ -125,164 +125,175 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
         ReadEntityLine();
         return;
     }
-    if (t0 == u"hk" && a >= 2) {
-        Jikukaku = real(1);
-        return;
-    }
-    if (t0 == u"hs" && a >= 17) {
-        for (int k = 0; k < 16; ++k) LGrpScale[static_cast<std::size_t>(k)] = real(k + 1);
-        return;
-    }
-    if (t0 == u"hzs" && a >= 3) {
-        ZumenXsize = real(1);
-        ZumenYsize = real(2);
-        return;
-    }
-    if (t0 == u"hcw" && a >= 11) {
-        for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mw = real(k);
-        return;
-    }
-    if (t0 == u"hch" && a >= 11) {
-        for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mh = real(k);
-        return;
-    }
-    if (t0 == u"hcd" && a >= 11) {
-        for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].md = real(k);
-        return;
-    }
-    if (t0 == u"hcc" && a >= 11) {
-        for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mc = integer(k);
-        return;
-    }
-    if (t0 == u"bz") {
-        Zusun = true;
-        return;
-    }
-    if (t0 == u"hn" && a >= 5) {
-        AreaX1 = real(1);
-        AreaY1 = real(2);
-        AreaX2 = real(3);
-        AreaY2 = real(4);
-        return;
-    }
-    if (t0 == u"hrgb" && a >= 9) {
-        // The colour table holds 356 numbers; further ones are dropped.
-        const int n = std::min(a - 1, static_cast<int>(RGB.size()));
-        for (int k = 1; k <= n; ++k) RGB[static_cast<std::size_t>(k - 1)] = integer(k);
-        return;
-    }
-    if (Begins(t0, u"lgn")) {
-        LGrpName[static_cast<std::size_t>(w_LGrp)] = name();
-        return;
-    }
-    if (Begins(t0, u"lyn")) {
-        LayName[static_cast<std::size_t>(w_LGrp * 16 + w_Lay)] = name();
-        return;
-    }
-    if (Begins(t0, u"lg")) {
-        const int32_t g = HexDigitAt(t0, 2);
-        if (w_FlgLGrp) {
-            CurLGrp = g;
-            w_FlgLGrp = false;
+    // Keywords are told apart by their first character first; within one first character
+    // the table's order holds.
+    const char16_t first = t0.empty() ? u'\0' : t0[0];
+    if (first == u'h' || first == u'b') {
+        if (t0 == u"hk" && a >= 2) {
+            Jikukaku = real(1);
+            return;
         }
-        w_LGrp = g;
-        if (a >= 2) LGrpStat[static_cast<std::size_t>(g)] = integer(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (Begins(t0, u"ly")) {
-        const int32_t g = HexDigitAt(t0, 2);
-        if (w_FlgLay) {
-            CurLay = g;
-            w_FlgLay = false;
+        if (t0 == u"hs" && a >= 17) {
+            for (int k = 0; k < 16; ++k) LGrpScale[static_cast<std::size_t>(k)] = real(k + 1);
+            return;
         }
-        w_Lay = g;
-        if (a >= 2) LayStat[static_cast<std::size_t>(w_LGrp * 16 + g)] = integer(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (Begins(t0, u"lc")) {
-        const int32_t n = TxtToInt(After(t0, 2));
-        if (w_FlgCol) {
-            CurCol = n;
-            w_FlgCol = false;
+        if (t0 == u"hzs" && a >= 3) {
+            ZumenXsize = real(1);
+            ZumenYsize = real(2);
+            return;
         }
-        w_Col = n;
-        if (n == 10 && a >= 2) w_SlCol = integer(1);
-        w_CrvFl = false;
-        return;
-    }
-    if (Begins(t0, u"lt")) {
-        const int32_t n = TxtToInt(After(t0, 2));
-        if (w_FlgLtp) {
-            CurLtp = n;
-            w_FlgLtp = false;
+        if (t0 == u"hcw" && a >= 11) {
+            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mw = real(k);
+            return;
         }
-        w_Ltp = n;
-        w_CrvFl = false;
-        return;
-    }
-    if (Begins(t0, u"lw")) {
-        const int32_t n = TxtToInt(After(t0, 2));
-        if (w_FlgWid) {
-            CurWid = n;
-            w_FlgWid = false;
+        if (t0 == u"hch" && a >= 11) {
+            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mh = real(k);
+            return;
         }
-        w_Wid = n;
-        w_CrvFl = false;
-        WidF = true;
-        return;
+        if (t0 == u"hcd" && a >= 11) {
+            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].md = real(k);
+            return;
+        }
+        if (t0 == u"hcc" && a >= 11) {
+            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mc = integer(k);
+            return;
+        }
+        if (t0 == u"bz") {
+            Zusun = true;
+            return;
+        }
+        if (t0 == u"hn" && a >= 5) {
+            AreaX1 = real(1);
+            AreaY1 = real(2);
+            AreaX2 = real(3);
+            AreaY2 = real(4);
+            return;
+        }
+        if (t0 == u"hrgb" && a >= 9) {
+            // The colour table holds 356 numbers; further ones are dropped.
+            const int n = std::min(a - 1, static_cast<int>(RGB.size()));
+            for (int k = 1; k <= n; ++k) RGB[static_cast<std::size_t>(k - 1)] = integer(k);
+            return;
+        }
     }
-    if (Begins(t0, u"cn$")) {
-        const sv f = After(t0, 3);
-        if (CurFont.empty()) CurFont.assign(f);
-        w_Font.assign(f);
-        w_CrvFl = false;
-        return;
-    }
-    if (Begins(t0, u"cn")) {
-        const int32_t k = TxtToInt(After(t0, 2));
-        const bool freeSize = k == 0 && a >= 5;
-        if (w_FlgMjs) {
-            CurMjs = k;
-            if (freeSize) {
-                CurMjsW = real(1);
-                CurMjsH = real(2);
-                CurMjsD = real(3);
-                CurMjsC = integer(4);
+    if (first == u'l') {
+        if (Begins(t0, u"lgn")) {
+            LGrpName[static_cast<std::size_t>(w_LGrp)] = name();
+            return;
+        }
+        if (Begins(t0, u"lyn")) {
+            LayName[static_cast<std::size_t>(w_LGrp * 16 + w_Lay)] = name();
+            return;
+        }
+        if (Begins(t0, u"lg")) {
+            const int32_t g = HexDigitAt(t0, 2);
+            if (w_FlgLGrp) {
+                CurLGrp = g;
+                w_FlgLGrp = false;
             }
-            w_FlgMjs = false;
+            w_LGrp = g;
+            if (a >= 2) LGrpStat[static_cast<std::size_t>(g)] = integer(1);
+            w_CrvFl = false;
+            return;
         }
-        w_Mjs = k;
-        if (freeSize) {
-            w_MjsW = real(1);
-            w_MjsH = real(2);
-            w_MjsD = real(3);
-            w_MjsC = integer(4);
+        if (Begins(t0, u"ly")) {
+            const int32_t g = HexDigitAt(t0, 2);
+            if (w_FlgLay) {
+                CurLay = g;
+                w_FlgLay = false;
+            }
+            w_Lay = g;
+            if (a >= 2) LayStat[static_cast<std::size_t>(w_LGrp * 16 + g)] = integer(1);
+            w_CrvFl = false;
+            return;
         }
-        w_CrvFl = false;
-        return;
+        if (Begins(t0, u"lc")) {
+            const int32_t n = TxtToInt(After(t0, 2));
+            if (w_FlgCol) {
+                CurCol = n;
+                w_FlgCol = false;
+            }
+            w_Col = n;
+            if (n == 10 && a >= 2) w_SlCol = integer(1);
+            w_CrvFl = false;
+            return;
+        }
+        if (Begins(t0, u"lt")) {
+            const int32_t n = TxtToInt(After(t0, 2));
+            if (w_FlgLtp) {
+                CurLtp = n;
+                w_FlgLtp = false;
+            }
+            w_Ltp = n;
+            w_CrvFl = false;
+            return;
+        }
+        if (Begins(t0, u"lw")) {
+            const int32_t n = TxtToInt(After(t0, 2));
+            if (w_FlgWid) {
+                CurWid = n;
+                w_FlgWid = false;
+            }
+            w_Wid = n;
+            w_CrvFl = false;
+            WidF = true;
+            return;
+        }
     }
-    if (Begins(t0, u"cc")) {
-        const int32_t k = TxtToInt(t0.substr(2, 1));
-        w_Mbs = (k >= 0 && k <= 8) ? k : 0;
-        w_CrvFl = false;
-        return;
+    if (first == u'c') {
+        if (Begins(t0, u"cn$")) {
+            const sv f = After(t0, 3);
+            if (CurFont.empty()) CurFont.assign(f);
+            w_Font.assign(f);
+            w_CrvFl = false;
+            return;
+        }
+        if (Begins(t0, u"cn")) {
+            const int32_t k = TxtToInt(After(t0, 2));
+            const bool freeSize = k == 0 && a >= 5;
+            if (w_FlgMjs) {
+                CurMjs = k;
+                if (freeSize) {
+                    CurMjsW = real(1);
+                    CurMjsH = real(2);
+                    CurMjsD = real(3);
+                    CurMjsC = integer(4);
+                }
+                w_FlgMjs = false;
+            }
+            w_Mjs = k;
+            if (freeSize) {
+                w_MjsW = real(1);
+                w_MjsH = real(2);
+                w_MjsD = real(3);
+                w_MjsC = integer(4);
+            }
+            w_CrvFl = false;
+            return;
+        }
+        if (Begins(t0, u"cc")) {
+            const int32_t k = TxtToInt(t0.substr(2, 1));
+            w_Mbs = (k >= 0 && k <= 8) ? k : 0;
+            w_CrvFl = false;
+            return;
+        }
     }
     if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
         w_Attr |= 1 << (t0[1] - u'1');
         return;
     }
-    if (Begins(t0, u"pn")) {
-        w_PtCol = TxtToInt(After(t0, 2));
-        w_CrvFl = false;
-        return;
-    }
-    if (t0 == u"pl") {
-        ++w_CrvNo;
-        w_CrvFl = true;
-        w_DimFl = false;
-        return;
+    if (first == u'p') {
+        if (Begins(t0, u"pn")) {
+            w_PtCol = TxtToInt(After(t0, 2));
+            w_CrvFl = false;
+            return;
+        }
+        if (t0 == u"pl") {
+            ++w_CrvNo;
+            w_CrvFl = true;
+            w_DimFl = false;
+            return;
+        }
     }
     if (t0 == u"msg") {
         w_DimFl = true;
@@ -294,40 +305,42 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
         w_DimFl = false;
         return;
     }
-    if (Begins(t0, u"hp") && a >= 3) {
-        // hp<n>[suffix]: each suffix found overrides the ones tested before it.
-        int32_t sta = 0;
-        sv num = After(t0, 2);
-        static constexpr struct {
-            char16_t text[3];
-            int32_t sta;
-        } kSuffix[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
-        for (const auto& sfx : kSuffix) {
-            const int32_t p = Pos(t0, sfx.text);
-            if (p >= 0) {
-                num = t0.substr(2, static_cast<std::size_t>(p - 2));
-                sta = sfx.sta;
+    if (first == u'h') {
+        if (Begins(t0, u"hp") && a >= 3) {
+            // hp<n>[suffix]: each suffix found overrides the ones tested before it.
+            int32_t sta = 0;
+            sv num = After(t0, 2);
+            static constexpr struct {
+                char16_t text[3];
+                int32_t sta;
+            } kSuffix[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+            for (const auto& sfx : kSuffix) {
+                const int32_t p = Pos(t0, sfx.text);
+                if (p >= 0) {
+                    num = t0.substr(2, static_cast<std::size_t>(p - 2));
+                    sta = sfx.sta;
+                }
             }
+            const int32_t n = TxtToInt(num);
+            if (n >= 1 && n <= 99) {
+                TJwwIndPoint& ip = IPoints[static_cast<std::size_t>(n)];
+                ip.flg = true;
+                ip.x = real(1);
+                ip.y = real(2);
+                ip.sta = sta;
+                ++IPointN;
+            }
+            return;
         }
-        const int32_t n = TxtToInt(num);
-        if (n >= 1 && n <= 99) {
-            TJwwIndPoint& ip = IPoints[static_cast<std::size_t>(n)];
-            ip.flg = true;
-            ip.x = real(1);
-            ip.y = real(2);
-            ip.sta = sta;
-            ++IPointN;
+        if (Begins(t0, u"hhp")) {
+            std::size_t len = t0.size();
+            for (sv sfx : {sv(u"ln"), sv(u"ci"), sv(u"ch")}) {
+                const int32_t p = Pos(t0, sfx);
+                if (p >= 3) len = static_cast<std::size_t>(p - 3);
+            }
+            w_IPNo = TxtToInt(t0.substr(3, len));
+            return;
         }
-        return;
-    }
-    if (Begins(t0, u"hhp")) {
-        std::size_t len = t0.size();
-        for (sv sfx : {sv(u"ln"), sv(u"ci"), sv(u"ch")}) {
-            const int32_t p = Pos(t0, sfx);
-            if (p >= 3) len = static_cast<std::size_t>(p - 3);
-        }
-        w_IPNo = TxtToInt(t0.substr(3, len));
-        return;
     }
     ReadEntityLine();
 }

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "MemoryHint.h"
 #include "MyFunc.h"
 
 namespace {
@@ -49,6 +50,7 @@ void GrowAhead(std::vector<T>& arr, int32_t count, std::size_t size, std::size_t
     std::size_t want = static_cast<std::size_t>(std::min(likely, static_cast<double>(most)));
     want = std::max({want, need, arr.capacity() + arr.capacity() / 2});
     arr.reserve((want + 999) / 1000 * 1000);
+    memhint::WillFill(arr.data() + arr.size(), (arr.capacity() - arr.size()) * sizeof(T));
 }
 
 }  // namespace

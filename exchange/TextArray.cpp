@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "JwwGaibu.h"
+#include "MemoryHint.h"
 #include "TextFile.h"
 
 TJwwTextArray& TJwwTextArray::operator=(std::initializer_list<std::u16string_view> texts) {
@@ -50,8 +51,15 @@ void TJwwTextArray::Release() {
 }
 
 void TJwwTextArray::reserve(std::size_t entries, std::size_t bytes) {
-    ends_.reserve(entries);
-    bytes_.reserve(bytes);
+    if (entries > ends_.capacity()) {
+        ends_.reserve(entries);
+        memhint::WillFill(ends_.data() + ends_.size(),
+                          (ends_.capacity() - ends_.size()) * sizeof(uint64_t));
+    }
+    if (bytes > bytes_.capacity()) {
+        bytes_.reserve(bytes);
+        memhint::WillFill(bytes_.data() + bytes_.size(), bytes_.capacity() - bytes_.size());
+    }
 }
 
 void TJwwTextArray::Put(std::size_t k, std::u16string_view s) {

@@ -28,9 +28,9 @@ void AppendHex(std::u16string& out, int32_t v) {
 
 // The record without units below U+0020, so that it stays on one line.
 void PutOneLine(TJwwTextArray& mem, std::size_t k, std::u16string_view s) {
-    char16_t least = 0xFFFF;
-    for (const char16_t c : s) least = std::min(least, c);
-    if (least >= 0x20) {
+    unsigned control = 0;
+    for (const char16_t c : s) control |= c < 0x20 ? 1u : 0u;
+    if (control == 0) {
         mem.Put(k, s);
         return;
     }

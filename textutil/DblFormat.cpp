@@ -111,7 +111,7 @@ bool ScaledDigits(double a, uint64_t& digits, int& exp10) {
             continue;
         }
         if (hi < 1e14 || hi >= 1e15 - 1) return false;  // next to a power of ten
-        const double whole = std::floor(hi);
+        const auto whole = static_cast<double>(static_cast<int64_t>(hi));  // hi < 2^50
         const double frac = (hi - whole) + lo;
         constexpr double kHalf = 0.4995, kDoubt = 1e-6;
         if (frac > kHalf - kDoubt && frac < kHalf + kDoubt) return false;

@@ -1,0 +1,15 @@
+// A hint to the platform about large buffers that are about to be filled.
+#pragma once
+
+#include <cstddef>
+
+namespace memhint {
+
+// The bytes at p (a buffer reserved ahead, not yet written) will be filled from the start:
+// where the platform backs memory with large pages on request, the part of the buffer that
+// such pages cover whole is asked for them, so that filling it takes a few hundred page faults
+// instead of one per 4 KB. Buffers below a few megabytes, and platforms without the hint, are
+// left alone. The buffer's contents and ownership are not affected.
+void WillFill(const void* p, std::size_t bytes);
+
+}  // namespace memhint
