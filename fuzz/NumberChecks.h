@@ -214,6 +214,14 @@ inline std::string NumbersFault(std::string_view data) {
         double v;
         std::memcpy(&v, data.data(), sizeof v);
         if (!(f = DblFault(v)).empty()) return f;
+        // The same mantissa at a magnitude of 1e-9 .. 1e36, where drawings' numbers live and
+        // the short routes of the conversions apply; random bits seldom land there.
+        uint64_t bits;
+        std::memcpy(&bits, data.data(), sizeof bits);
+        const double mantissa = 1 + static_cast<double>(bits & ((uint64_t{1} << 52) - 1)) / 0x1p52;
+        const int exp2 = static_cast<int>((bits >> 52) % 152) - 30;
+        const double near = std::ldexp((bits >> 63) != 0 ? -mantissa : mantissa, exp2);
+        if (!(f = DblFault(near)).empty()) return f;
     }
     if (data.size() >= 4) {
         int32_t n;
