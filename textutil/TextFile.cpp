@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -143,7 +144,7 @@ std::size_t LineEnd(const char* p, std::size_t n) {
             // Flags the bytes below 0x0E; the lowest flag is exact, which is the one used.
             const uint64_t low = (w - kOnes * 0x0E) & ~w & kTops;
             if (low != 0) {
-                i += static_cast<std::size_t>(__builtin_ctzll(low)) / 8;
+                i += static_cast<std::size_t>(std::countr_zero(low)) / 8;
                 break;
             }
             i += 8;
