@@ -29,6 +29,11 @@ namespace {
 
 using Lines = std::vector<std::u16string>;
 
+// The length the block growth gives an array of count entries.
+std::size_t BlockLength(int32_t count) {
+    return static_cast<std::size_t>((count + 999) / 1000 * 1000);
+}
+
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -280,6 +285,44 @@ TEST(Numbers, TextToRealMatchesFromChars) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The output buffer
+
+// The buffer holds ASCII lines a byte a unit and others as UTF-16 units: every line reads back
+// exactly, and the file's bytes are what encoding the lines one by one gives, in both
+// encodings. A buffer whose count was lowered (a withdrawn flag record) is written over from
+// there.
+TEST(OutputBuffer, CompactLinesReadBackAndEncodeAsTheTextsDo) {
+    std::mt19937 rng(77);
+    static const std::u16string kPieces[] = {u"12.5", u" ", u"lw25", u"日本語", u"ｱｲｳ", u"😀",
+                                             std::u16string(1, u'\xD800'), u"\u00E9", u"~"};
+    std::vector<std::u16string> sent;
+    TJGdata g;
+    for (int k = 0; k < 5000; ++k) {
+        std::u16string line;
+        const int parts = static_cast<int>(rng() % 6);
+        for (int p = 0; p < parts; ++p) line += kPieces[rng() % std::size(kPieces)];
+        if (rng() % 50 == 0 && g.t_MemN > 2) {
+            // Withdraw the last two lines, as the re-emission does with a dropped entity's flags.
+            g.t_MemN -= 2;
+            sent.resize(sent.size() - 2);
+        }
+        g.SendMem(line);
+        sent.push_back(line);
+    }
+    ASSERT_EQ(static_cast<std::size_t>(g.t_MemN), sent.size());
+    EXPECT_EQ(g.t_Mem.size(), BlockLength(g.t_MemN));
+    int wrong = 0;
+    for (std::size_t k = 0; k < sent.size(); ++k) {
+        if (g.t_Mem[k] != sent[k] && ++wrong <= 5) ADD_FAILURE() << "line " << k;
+    }
+    EXPECT_EQ(g.t_Mem[sent.size()], u"");  // past the last line written
+    for (const bool utf8 : {false, true}) {
+        g.MojiCode = utf8;
+        EXPECT_TRUE(g.TempFileBytes() == textfile::EncodeLines(sent.data(), sent.size(), utf8));
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Files
 
 // Save writes in pieces what EncodeLines builds at once, in both encodings, over many pieces.
@@ -348,11 +391,6 @@ std::string DrawingBytes(int entities, bool utf8) {
         at = end + 2;
     }
     return bytes;
-}
-
-// The length the block growth gives an array of count entries.
-std::size_t BlockLength(int32_t count) {
-    return static_cast<std::size_t>((count + 999) / 1000 * 1000);
 }
 
 // Reading a file in pieces fills the store exactly as reading its bytes at once; the arrays,
