@@ -14,24 +14,6 @@ using jwwrules::SamePoint;
 
 namespace {
 
-// Size and colour of a text: styles 1..10 take them from the style table, any other style the
-// free size and colour carried for it.
-void SetTextSize(TJwwEntText& t, const std::array<TJwwMojisyu, 11>& styles, double mw, double mh,
-                 double md, int32_t mc) {
-    if (t.cn >= 1 && t.cn <= 10) {
-        const TJwwMojisyu& s = styles[static_cast<std::size_t>(t.cn)];
-        t.mw = s.mw;
-        t.mh = s.mh;
-        t.md = s.md;
-        t.att.Col = s.mc;
-    } else {
-        t.mw = mw;
-        t.mh = mh;
-        t.md = md;
-        t.att.Col = mc;
-    }
-}
-
 template <class T>
 T& At(std::vector<T>& v, int32_t no) {
     return v[static_cast<std::size_t>(no)];
@@ -252,7 +234,7 @@ void TJGdata::A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2
     e.no = ano;
     e.cc = w_Mbs;
     e.cn = w_Mjs;
-    SetTextSize(e, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
+    SetTextSize(e);
     e.x1 = ax1;
     e.y1 = ay1;
     e.x2 = ax2;
@@ -316,7 +298,7 @@ void TJGdata::A_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     t.no = 2;
     t.cc = w_Mbs;
     t.cn = w_Mjs;
-    SetTextSize(t, Mojisyu, w_MjsW, w_MjsH, w_MjsD, w_MjsC);
+    SetTextSize(t);
     t.x1 = tx1;
     t.y1 = ty1;
     t.x2 = tx2;

@@ -446,6 +446,10 @@ private:
         return arr[static_cast<std::size_t>(count) - 1];
     }
 
+    // Size and colour of a new text from its style number t.cn: styles 1..10 take them from the
+    // style table, any other style the carried free size and colour. Shared by reader and adders.
+    void SetTextSize(TJwwEntText& t) const;
+
     // Reader internals.
     void ReadTempLine(std::u16string_view line);
     void ReadEntityLine();  // rows 29..39 of the matching table, on the current tokens

@@ -76,18 +76,7 @@ void TJGdata::ReadEntityLine() {
     auto textBody = [&](TJwwEntText& t) {
         t.cc = w_Mbs;
         t.cn = w_Mjs;
-        if (t.cn >= 1 && t.cn <= 10) {
-            const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(t.cn)];
-            t.mw = m.mw;
-            t.mh = m.mh;
-            t.md = m.md;
-            t.att.Col = m.mc;
-        } else {
-            t.mw = w_MjsW;
-            t.mh = w_MjsH;
-            t.md = w_MjsD;
-            t.att.Col = w_MjsC;
-        }
+        SetTextSize(t);
         t.x1 = real(1);
         t.y1 = real(2);
         t.x2 = real(3);

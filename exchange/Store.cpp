@@ -172,6 +172,21 @@ int32_t TJGdata::GetColorDisp(int32_t col) {
     return 0;
 }
 
+void TJGdata::SetTextSize(TJwwEntText& t) const {
+    if (t.cn >= 1 && t.cn <= 10) {
+        const TJwwMojisyu& m = Mojisyu[static_cast<std::size_t>(t.cn)];
+        t.mw = m.mw;
+        t.mh = m.mh;
+        t.md = m.md;
+        t.att.Col = m.mc;
+    } else {
+        t.mw = w_MjsW;
+        t.mh = w_MjsH;
+        t.md = w_MjsD;
+        t.att.Col = w_MjsC;
+    }
+}
+
 int32_t TJGdata::ConvCol(int32_t n) const {
     if (n <= 0) return CurCol;
     if (n <= 9) return n;
