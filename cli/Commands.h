@@ -3,6 +3,15 @@
 #pragma once
 
 #include <CLI/CLI.hpp>
+#include <filesystem>
+#include <string>
+
+#include "MyFunc.h"
+
+// A file name from the command line (UTF-8) as the platform's path.
+inline std::filesystem::path Utf8Path(const std::string& name) {
+    return ToPath(FromUtf8(name));
+}
 
 void AddEmitCommand(CLI::App& app, int& status);
 void AddDumpCommand(CLI::App& app, int& status);

@@ -23,7 +23,7 @@ int RunDump(const DumpOptions& o) {
     // program says why instead.
     const std::u16string fn = FromUtf8(o.file);
     std::error_code ec;
-    if (std::filesystem::is_directory(o.file, ec)) {
+    if (std::filesystem::is_directory(Utf8Path(o.file), ec)) {
         std::cerr << "q907-cli dump: " << o.file << ": is a directory\n";
         return 2;
     }
@@ -32,7 +32,7 @@ int RunDump(const DumpOptions& o) {
         std::cerr << "q907-cli dump: " << o.file << ": no such file\n";
         return 2;
     }
-    if (!textfile::ReadBytes(std::filesystem::path(o.file), bytes)) {
+    if (!textfile::ReadBytes(Utf8Path(o.file), bytes)) {
         std::cerr << "q907-cli dump: " << o.file << ": cannot be read\n";
         return 2;
     }

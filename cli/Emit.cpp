@@ -25,8 +25,7 @@ struct EmitOptions {
 
 int RunEmit(const EmitOptions& o) {
     std::string bytes;
-    if (!FileExist(FromUtf8(o.file)) ||
-        !textfile::ReadBytes(std::filesystem::path(o.file), bytes)) {
+    if (!FileExist(FromUtf8(o.file)) || !textfile::ReadBytes(Utf8Path(o.file), bytes)) {
         std::cerr << "q907-cli emit: cannot read " << o.file << "\n";
         return 2;
     }
@@ -52,11 +51,11 @@ int RunEmit(const EmitOptions& o) {
     }
     // A device or pipe (/dev/null, a FIFO) is written to; only files are replaced as a whole.
     std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(o.out, ec);
+    const std::filesystem::file_status st = std::filesystem::status(Utf8Path(o.out), ec);
     if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
         !std::filesystem::is_directory(st)) {
         const std::string data = store->TempFileBytes();
-        std::ofstream dev(o.out, std::ios::binary);
+        std::ofstream dev(Utf8Path(o.out), std::ios::binary);
         if (!dev.write(data.data(), static_cast<std::streamsize>(data.size())).flush()) {
             std::cerr << "q907-cli emit: cannot write " << o.out << "\n";
             return 1;

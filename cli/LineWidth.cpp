@@ -11,6 +11,7 @@
 #include "JwwGaibu.h"
 #include "LineTypes.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "Settings.h"
 #include "WidthJob.h"
 
@@ -20,15 +21,15 @@ namespace {
 
 // The folder of the running program, where the dialog finds JWC_TEMP.TXT.
 fs::path ExeFolder() {
+    const fs::path exe = platform::ProgramPath();
     std::error_code ec;
-    const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-    return ec ? fs::current_path(ec) : exe.parent_path();
+    return exe.empty() ? fs::current_path(ec) : exe.parent_path();
 }
 
 // A file the command needs: a message and false when it is not there.
 bool NeedFile(const char* cmd, const std::string& what, const std::string& path) {
     std::error_code ec;
-    if (fs::is_directory(path, ec)) {
+    if (fs::is_directory(Utf8Path(path), ec)) {
         std::cerr << "q907-cli " << cmd << ": " << what << " " << path << ": is a directory\n";
         return false;
     }
@@ -100,7 +101,8 @@ struct ApplyOptions {
 };
 
 int RunApply(const ApplyOptions& o) {
-    const std::string file = o.file.empty() ? (ExeFolder() / "JWC_TEMP.TXT").string() : o.file;
+    const std::u8string beside = (ExeFolder() / "JWC_TEMP.TXT").u8string();
+    const std::string file = o.file.empty() ? std::string(beside.begin(), beside.end()) : o.file;
     const std::string out = o.out.empty() ? file : o.out;
     if (!NeedFile("apply", "settings file", o.settings)) return 2;
     if (!NeedFile("apply", "drawing", file)) return 2;

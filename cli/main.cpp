@@ -1,5 +1,10 @@
 // q907-cli: the exchange library and the line width changer from the command line.
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "Commands.h"
+#include "Platform.h"
 
 int main(int argc, char** argv) {
     CLI::App app{"q907-cli: read, re-emit and change line widths of exchange files (JWC_TEMP.TXT)"};
@@ -9,8 +14,16 @@ int main(int argc, char** argv) {
     AddEmitCommand(app, status);
     AddDumpCommand(app, status);
     AddLineWidthCommands(app, status);
+    platform::UseBinaryStdio();
+    // CLI11 takes the arguments after the program's name, last first.
+    std::vector<std::string> args = platform::ArgumentsUtf8(argc, argv);
+    if (!args.empty()) {
+        app.name(args.front());
+        args.erase(args.begin());
+    }
+    std::reverse(args.begin(), args.end());
     try {
-        app.parse(argc, argv);
+        app.parse(args);
     } catch (const CLI::ParseError& e) {
         const int rc = app.exit(e);
         return rc == 0 ? 0 : 2;

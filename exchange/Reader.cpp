@@ -1,13 +1,12 @@
 // The exchange file reader: loading, the matching table, and the header, layer, attribute and
 // structure records. Entity records are in ReaderEntities.cpp.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <string>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TextFile.h"
 
 namespace {
@@ -56,7 +55,7 @@ constexpr std::size_t kReadPiece = 1 << 18;
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileExist(fn)) return false;
-    std::FILE* f = std::fopen(ToUtf8(fn).c_str(), "rb");
+    std::FILE* f = platform::OpenForReading(ToPath(fn));
     if (f == nullptr) return false;
     // The file is read in pieces and decoded line by line: only one piece and one line are
     // held at a time. A file that cannot be read at all leaves the store as it was; a read
@@ -67,10 +66,8 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         rdDone_ = dec.position();
         ReadTempLine(line);
     };
-    struct stat st {};
-    rdSize_ = ::fstat(::fileno(f), &st) == 0 && S_ISREG(st.st_mode)
-                  ? static_cast<std::size_t>(st.st_size)
-                  : 0;
+    rdSize_ = 0;
+    if (!platform::RegularFileSize(f, rdSize_)) rdSize_ = 0;
     for (;;) {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
         if (got < piece.size() && std::ferror(f) != 0) break;

@@ -42,10 +42,6 @@ void PutOneLine(TJwwTextArray& mem, std::size_t k, std::u16string_view s) {
     mem.Put(k, clean);
 }
 
-std::filesystem::path PathOf(const std::u16string& fn) {
-    return std::filesystem::path(ToUtf8(fn));
-}
-
 // The bytes SaveTempFile writes, a piece at a time: the UTF-8 mark when the file is UTF-8, then
 // every line of the buffer ("hq" when it is empty), each followed by CR LF.
 class FileBytes {
@@ -93,7 +89,7 @@ std::string TJGdata::TempFileBytes() const {
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     namespace fs = std::filesystem;
-    fs::path p = PathOf(fn);
+    fs::path p = ToPath(fn);
     std::error_code ec;
     // Replacing goes through a rename: through a link it would replace the link, so the file it
     // points to is replaced instead; a device, pipe or folder is never replaced by a file.

@@ -318,7 +318,7 @@ TEST(TxtUpper, UpperCasesEveryCasedScript) {
         {u"abc.set", u"ABC.SET"},
         {u"ａｂｃ", u"ＡＢＣ"},  // full-width Latin
         {u"αβγ", u"ΑΒΓ"},
-        {u"straße", u"STRASSE"},  // linguistic casing may lengthen the text
+        {u"straße", u"STRAßE"},  // one unit for one unit, as on Windows
         {u"日本語ｱ 1", u"日本語ｱ 1"},
         {u"\U00010428", u"\U00010400"},  // outside the Basic Multilingual Plane
         {u"", u""},

@@ -178,11 +178,12 @@ TEST_F(TextFileTest, InvalidBytesBecomeReplacementCharacters) {
         std::u16string text;
     } cases[] = {
         {kUtf8Mark + "a\xFF" + "b", u"a\uFFFDb"},
-        {kUtf8Mark + "\xE6\x97", u"\uFFFD"},                     // cut short
-        {kLeMark + "A\0B"s, u"A\uFFFD"},                         // odd byte count
-        {kBeMark + "\xD8\x3D\xDE\x00"s, u"\U0001F600"},          // a pair stays a pair
-        {"a\x82", u"a\uFFFD"},                                   // lead byte at the end
-        {"\x80\xA0\xFD" + "b"s, u"\uFFFD\uFFFD\uFFFD" + u"b"s},  // bytes CP932 does not use
+        {kUtf8Mark + "\xE6\x97", u"\uFFFD"},             // cut short
+        {kLeMark + "A\0B"s, u"A\uFFFD"},                 // odd byte count
+        {kBeMark + "\xD8\x3D\xDE\x00"s, u"\U0001F600"},  // a pair stays a pair
+        {"a\x82", u"a\uFFFD"},                           // lead byte at the end
+        {"a\x82 b", u"a\uFFFD b"},                       // lead byte, no trail byte
+        {"\x85\x40", u"\uFFFD"},                         // a pair the code page lacks
     };
     for (const auto& c : cases) {
         Encoding enc{};

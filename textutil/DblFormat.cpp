@@ -81,8 +81,9 @@ bool Special(double v, char* out, std::size_t& len) {
 }
 
 // Powers of ten that are exact doubles.
-constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                               1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr double kPow10[23] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
 // The 15 digits of a (positive, normal) from one scaling: y = a * 10^k, held as hi + lo, lands
 // in [10^14, 10^15); the general route's rule (18 digits, then half up at the 16th) rounds y up
@@ -110,7 +111,7 @@ bool ScaledDigits(double a, uint64_t& digits, int& exp10) {
             ++e;
             continue;
         }
-        if (hi < 1e14 || hi >= 1e15 - 1) return false;  // next to a power of ten
+        if (hi < 1e14 || hi >= 1e15 - 1) return false;                     // next to a power of ten
         const auto whole = static_cast<double>(static_cast<int64_t>(hi));  // hi < 2^50
         const double frac = (hi - whole) + lo;
         constexpr double kHalf = 0.4995, kDoubt = 1e-6;

@@ -1,9 +1,6 @@
 // Text and number utilities.
 #include "MyFunc.h"
 
-#include <unicode/unistr.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
@@ -12,7 +9,9 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Codecs.h"
 #include "DblFormat.h"
+#include "Platform.h"
 
 namespace {
 
@@ -63,10 +62,6 @@ void AppendAscii(std::u16string& out, const char* s, std::size_t n) {
     out.resize(old + n);
     char16_t* p = out.data() + old;
     for (std::size_t k = 0; k < n; ++k) p[k] = static_cast<char16_t>(s[k]);
-}
-
-std::filesystem::path ToPath(std::u16string_view fn) {
-    return std::filesystem::path(ToUtf8(fn));
 }
 
 std::atomic<EscProbe> g_escProbe{nullptr};
@@ -229,9 +224,7 @@ std::u16string TxtChar(std::u16string_view s, int32_t pos) {
 }
 
 std::u16string TxtUpper(std::u16string_view s) {
-    icu::UnicodeString u(s.data(), static_cast<int32_t>(s.size()));
-    u.toUpper();  // the default locale's casing rules
-    return std::u16string(u.getBuffer(), static_cast<std::size_t>(u.length()));
+    return platform::UpperCase(s);
 }
 
 int32_t TxtPos(std::u16string_view sub, std::u16string_view s) {
@@ -307,31 +300,18 @@ int32_t MakeRGB(int32_t r, int32_t g, int32_t b) {
 
 std::string ToUtf8(std::u16string_view s) {
     std::string out;
-    if (std::all_of(s.begin(), s.end(), [](char16_t c) { return c < 0x80; })) {
-        out.resize(s.size());
-        for (std::size_t k = 0; k < s.size(); ++k) out[k] = static_cast<char>(s[k]);
-        return out;
-    }
-    out.resize(s.size() * 3);  // no unit needs more than three bytes
-    int32_t len = 0;
-    UErrorCode err = U_ZERO_ERROR;
-    u_strToUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len, s.data(),
-                       static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &err);
-    out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0);
+    out.reserve(s.size());
+    codec::AppendAsUtf8(s, out);
     return out;
 }
 
 std::u16string FromUtf8(std::string_view s) {
-    std::u16string out(s.size(), u'\0');  // never more units than bytes
-    if (std::all_of(s.begin(), s.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
-        for (std::size_t k = 0; k < s.size(); ++k) out[k] = static_cast<char16_t>(s[k]);
-        return out;
-    }
-    int32_t len = 0;
-    UErrorCode err = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len, s.data(),
-                         static_cast<int32_t>(s.size()), 0xFFFD, nullptr, &err);
-    out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0);
+    std::u16string out;
+    out.reserve(s.size());
+    codec::AppendUtf8(s, out);
     return out;
+}
+
+std::filesystem::path ToPath(std::u16string_view fn) {
+    return platform::PathOf(fn);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -46,6 +47,7 @@ bool IsHankaku(std::u16string_view s);
 int32_t SurrogateOf(std::u16string_view s);  // 1 high, 2 low, 0 other (first unit only)
 
 // Files, by name (UTF-16, converted to the platform's path form).
+std::filesystem::path ToPath(std::u16string_view fn);
 bool FileExist(std::u16string_view fn);
 bool FileDel(std::u16string_view fn);
 

@@ -1,10 +1,6 @@
 // The text-file layer: decoding, line splitting, encoding and replacing files.
 #include "TextFile.h"
 
-#include <unicode/ucnv.h>
-#include <unicode/ucnv_err.h>
-#include <unicode/ustring.h>
-
 #include <algorithm>
 #include <atomic>
 #include <bit>
@@ -14,40 +10,11 @@
 #include <string>
 #include <system_error>
 
+#include "Codecs.h"
+#include "Platform.h"
+
 namespace textfile {
 namespace {
-
-constexpr char kCp932Name[] = "windows-31j";
-
-// One CP932 converter per thread, opened on first use. The substitution for characters that
-// CP932 cannot hold is "?".
-class Cp932 {
-  public:
-    Cp932() {
-        UErrorCode err = U_ZERO_ERROR;
-        cnv_ = ucnv_open(kCp932Name, &err);
-        if (U_FAILURE(err)) {
-            cnv_ = nullptr;
-            return;
-        }
-        ucnv_setSubstChars(cnv_, "?", 1, &err);
-    }
-    ~Cp932() {
-        if (cnv_ != nullptr) ucnv_close(cnv_);
-    }
-    Cp932(const Cp932&) = delete;
-    Cp932& operator=(const Cp932&) = delete;
-
-    UConverter* get() const { return cnv_; }
-
-  private:
-    UConverter* cnv_;
-};
-
-UConverter* Cp932Converter() {
-    thread_local Cp932 cnv;
-    return cnv.get();
-}
 
 bool IsAscii(unsigned char b) {
     return b < 0x80;
@@ -62,58 +29,23 @@ void WidenAscii(std::u16string& out, const char* p, std::size_t n) {
 }
 
 void DecodeUtf8(std::string_view b, std::u16string& out) {
-    if (std::all_of(b.begin(), b.end(),
-                    [](char c) { return IsAscii(static_cast<unsigned char>(c)); })) {
-        WidenAscii(out, b.data(), b.size());
-        return;
-    }
-    out.resize(b.size());  // never more units than bytes
-    int32_t len = 0;
-    UErrorCode err = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data(), static_cast<int32_t>(out.size()), &len, b.data(),
-                         static_cast<int32_t>(b.size()), 0xFFFD, nullptr, &err);
-    out.resize(U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0);
+    const std::size_t j =
+        std::find_if(b.begin(), b.end(),
+                     [](char c) { return !IsAscii(static_cast<unsigned char>(c)); }) -
+        b.begin();
+    WidenAscii(out, b.data(), j);
+    codec::AppendUtf8(b.substr(j), out);
 }
 
-// Converts one stretch of CP932 bytes that starts and ends on character boundaries.
-void AppendCp932(UConverter* cnv, const char* p, std::size_t n, std::u16string& out) {
-    if (cnv == nullptr) {
-        out.append(n, u'\uFFFD');
-        return;
-    }
-    ucnv_resetToUnicode(cnv);
-    const char* src = p;
-    const char* const end = p + n;
-    std::size_t room = n + 4;
-    for (;;) {
-        const std::size_t old = out.size();
-        out.resize(old + room);
-        UChar* dst = out.data() + old;
-        UChar* const dstStart = dst;
-        UErrorCode err = U_ZERO_ERROR;
-        ucnv_toUnicode(cnv, &dst, dst + room, &src, end, nullptr, true, &err);
-        out.resize(old + static_cast<std::size_t>(dst - dstStart));
-        if (err != U_BUFFER_OVERFLOW_ERROR) return;
-        room *= 2;
-    }
-}
-
-// ASCII runs are widened directly; ICU converts the stretches between them. A stretch runs
-// to the next CR or LF, which are never part of a double-byte character.
+// ASCII runs are widened directly; the code page's tables convert the rest.
 void DecodeCp932(std::string_view b, std::u16string& out) {
     out.reserve(b.size());
-    std::size_t i = 0;
-    const std::size_t n = b.size();
-    while (i < n) {
-        std::size_t j = i;
-        while (j < n && IsAscii(static_cast<unsigned char>(b[j]))) ++j;
-        WidenAscii(out, b.data() + i, j - i);
-        if (j == n) break;
-        std::size_t k = j;
-        while (k < n && b[k] != '\r' && b[k] != '\n') ++k;
-        AppendCp932(Cp932Converter(), b.data() + j, k - j, out);
-        i = k;
-    }
+    const std::size_t j =
+        std::find_if(b.begin(), b.end(),
+                     [](char c) { return !IsAscii(static_cast<unsigned char>(c)); }) -
+        b.begin();
+    WidenAscii(out, b.data(), j);
+    codec::AppendCp932(b.substr(j), out);
 }
 
 // Bytes of a word (little-endian order: the first byte lowest) in two tests: some byte has its
@@ -191,7 +123,7 @@ std::filesystem::path TempNameFor(const std::filesystem::path& p) {
 class NewFile {
   public:
     explicit NewFile(const std::filesystem::path& t)
-        : f_(std::fopen(t.c_str(), "wbx")),  // never reuses an existing file
+        : f_(platform::CreateNew(t)),  // never reuses an existing file
           failAfter_(g_failWritesAfter.load()) {}
     NewFile(const NewFile&) = delete;
     NewFile& operator=(const NewFile&) = delete;
@@ -243,10 +175,7 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
         }
     }
     std::error_code ec;
-    if (ok) {
-        std::filesystem::rename(t, p, ec);
-        ok = !ec;
-    }
+    if (ok) ok = platform::MoveReplacing(t, p);
     if (!ok && created) std::filesystem::remove(t, ec);
     return ok;
 }
@@ -269,7 +198,7 @@ const char* EncodingName(Encoding e) {
 
 bool ReadBytes(const std::filesystem::path& p, std::string& bytes) {
     bytes.clear();
-    std::FILE* f = std::fopen(p.c_str(), "rb");
+    std::FILE* f = platform::OpenForReading(p);
     if (f == nullptr) return false;
     std::error_code ec;
     const auto size = std::filesystem::file_size(p, ec);
@@ -327,17 +256,11 @@ void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out) {
     const std::size_t j = AsciiPrefix(bytes.data(), n);
     WidenAscii(out, bytes.data(), j);
     if (j == n) return;
-    if (!utf8) {
-        AppendCp932(Cp932Converter(), bytes.data() + j, n - j, out);
-        return;
+    if (utf8) {
+        codec::AppendUtf8(bytes.substr(j), out);
+    } else {
+        codec::AppendCp932(bytes.substr(j), out);
     }
-    // ASCII bytes decode to themselves in any context, so the rest converts on its own.
-    out.resize(j + (n - j));  // never more units than bytes
-    int32_t len = 0;
-    UErrorCode err = U_ZERO_ERROR;
-    u_strFromUTF8WithSub(out.data() + j, static_cast<int32_t>(n - j), &len, bytes.data() + j,
-                         static_cast<int32_t>(n - j), 0xFFFD, nullptr, &err);
-    out.resize(j + (U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0));
 }
 
 std::string_view LineDecoder::Start(std::string_view first) {
@@ -468,33 +391,9 @@ void AppendEncodedLine(std::string& out, std::u16string_view line, bool utf8) {
         char* q = out.data() + old;
         for (std::size_t k = 0; k < line.size(); ++k) q[k] = static_cast<char>(line[k]);
     } else if (utf8) {
-        const std::size_t old = out.size();
-        out.resize(old + line.size() * 3);  // no unit needs more than three bytes
-        int32_t len = 0;
-        UErrorCode err = U_ZERO_ERROR;
-        u_strToUTF8WithSub(out.data() + old, static_cast<int32_t>(line.size() * 3), &len,
-                           line.data(), static_cast<int32_t>(line.size()), 0xFFFD, nullptr, &err);
-        out.resize(old + (U_SUCCESS(err) ? static_cast<std::size_t>(len) : 0));
+        codec::AppendAsUtf8(line, out);
     } else {
-        UConverter* cnv = Cp932Converter();
-        if (cnv == nullptr) {
-            out.append(line.size(), '?');
-        } else {
-            ucnv_resetFromUnicode(cnv);
-            const UChar* src = line.data();
-            const UChar* const end = src + line.size();
-            std::size_t room = line.size() * 2 + 4;  // two bytes per unit at most
-            for (;;) {
-                const std::size_t old = out.size();
-                out.resize(old + room);
-                char* dst = out.data() + old;
-                char* const dstStart = dst;
-                UErrorCode err = U_ZERO_ERROR;
-                ucnv_fromUnicode(cnv, &dst, dst + room, &src, end, nullptr, true, &err);
-                out.resize(old + static_cast<std::size_t>(dst - dstStart));
-                if (err != U_BUFFER_OVERFLOW_ERROR) break;
-            }
-        }
+        codec::AppendAsCp932(line, out);
     }
     out += "\r\n";
 }

@@ -1,0 +1,51 @@
+// The narrow layer between the libraries and the operating system. CMake builds one of
+// platform/Posix.cpp (ICU and POSIX) and platform/Win32.cpp (the Windows API); everything above
+// it is the same on both, so both builds read and write the same bytes.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Code page 932 as the system converts it, one character at a time. DecodeCp932 reads one
+// single byte or one lead and trail byte; true, with the unit, when the system maps exactly that
+// sequence to one UTF-16 unit. EncodeCp932 gives the bytes the system writes for one unit;
+// false when it has none.
+bool DecodeCp932(std::string_view bytes, char16_t& unit);
+bool EncodeCp932(char16_t unit, std::string& bytes);
+
+// Upper-casing by the user's locale, one unit for one unit.
+std::u16string UpperCase(std::u16string_view s);
+
+// A file name in UTF-16 as the platform's path: UTF-8 bytes on POSIX, wide characters on Windows.
+std::filesystem::path PathOf(std::u16string_view name);
+
+// Opens an existing file for reading in binary mode; nullptr when it cannot be opened.
+std::FILE* OpenForReading(const std::filesystem::path& p);
+
+// Creates a file that did not exist and opens it for writing in binary mode; nullptr when the
+// name is taken or the file cannot be created.
+std::FILE* CreateNew(const std::filesystem::path& p);
+
+// Puts the file `from` in the place of `to`, replacing `to` when it is a file.
+bool MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// The size of an open file; false when it is not a regular file.
+bool RegularFileSize(std::FILE* f, std::size_t& size);
+
+// The running program's own file.
+std::filesystem::path ProgramPath();
+
+// The program's arguments, the program's name first, in UTF-8.
+std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
+
+// Standard input and output carry bytes as they are (no line-end translation), and text for
+// the console in UTF-8.
+void UseBinaryStdio();
+
+}  // namespace platform

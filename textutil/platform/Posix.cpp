@@ -1,0 +1,138 @@
+// The platform layer on Linux and other POSIX systems: ICU for code page 932 (as "windows-31j")
+// and for upper-casing, POSIX for files.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unicode/uchar.h>
+#include <unicode/ucnv.h>
+#include <unicode/utf16.h>
+
+#include <cstdio>
+
+#include "Codecs.h"
+#include "Platform.h"
+
+namespace platform {
+namespace {
+
+// One converter per thread. Conversions stop at the first sequence it cannot map, so that
+// such a sequence is reported rather than substituted.
+class Cp932 {
+  public:
+    Cp932() {
+        UErrorCode err = U_ZERO_ERROR;
+        cnv_ = ucnv_open("windows-31j", &err);
+        if (U_FAILURE(err)) {
+            cnv_ = nullptr;
+            return;
+        }
+        ucnv_setToUCallBack(cnv_, UCNV_TO_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+        ucnv_setFromUCallBack(cnv_, UCNV_FROM_U_CALLBACK_STOP, nullptr, nullptr, nullptr, &err);
+    }
+    ~Cp932() {
+        if (cnv_ != nullptr) ucnv_close(cnv_);
+    }
+    Cp932(const Cp932&) = delete;
+    Cp932& operator=(const Cp932&) = delete;
+    UConverter* get() const { return cnv_; }
+
+  private:
+    UConverter* cnv_;
+};
+
+UConverter* Converter() {
+    thread_local Cp932 cnv;
+    return cnv.get();
+}
+
+}  // namespace
+
+bool DecodeCp932(std::string_view bytes, char16_t& unit) {
+    UConverter* cnv = Converter();
+    if (cnv == nullptr) return false;
+    ucnv_resetToUnicode(cnv);
+    UChar out[4];
+    UErrorCode err = U_ZERO_ERROR;
+    const int32_t n =
+        ucnv_toUChars(cnv, out, 4, bytes.data(), static_cast<int32_t>(bytes.size()), &err);
+    if (U_FAILURE(err) || n != 1) return false;
+    unit = out[0];
+    return true;
+}
+
+bool EncodeCp932(char16_t unit, std::string& bytes) {
+    UConverter* cnv = Converter();
+    if (cnv == nullptr) return false;
+    ucnv_resetFromUnicode(cnv);
+    char out[8];
+    UErrorCode err = U_ZERO_ERROR;
+    const UChar in[1] = {unit};
+    const int32_t n = ucnv_fromUChars(cnv, out, sizeof out, in, 1, &err);
+    if (U_FAILURE(err) || n < 1) return false;
+    bytes.assign(out, static_cast<std::size_t>(n));
+    return true;
+}
+
+std::u16string UpperCase(std::u16string_view s) {
+    std::u16string out(s);
+    std::size_t i = 0;
+    while (i < out.size()) {
+        // A pair of surrogates is one character; its upper case is a pair as well.
+        UChar32 c = out[i];
+        std::size_t len = 1;
+        if (U16_IS_LEAD(out[i]) && i + 1 < out.size() && U16_IS_TRAIL(out[i + 1])) {
+            c = U16_GET_SUPPLEMENTARY(out[i], out[i + 1]);
+            len = 2;
+        }
+        const UChar32 u = u_toupper(c);
+        if (U16_LENGTH(u) == static_cast<int32_t>(len)) {
+            if (len == 1) {
+                out[i] = static_cast<char16_t>(u);
+            } else {
+                out[i] = U16_LEAD(u);
+                out[i + 1] = U16_TRAIL(u);
+            }
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::filesystem::path PathOf(std::u16string_view name) {
+    std::string bytes;
+    codec::AppendAsUtf8(name, bytes);
+    return std::filesystem::path(bytes);
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& p) {
+    return std::fopen(p.c_str(), "rb");
+}
+
+std::FILE* CreateNew(const std::filesystem::path& p) {
+    return std::fopen(p.c_str(), "wbx");
+}
+
+bool MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code ec;
+    std::filesystem::rename(from, to, ec);
+    return !ec;
+}
+
+bool RegularFileSize(std::FILE* f, std::size_t& size) {
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    size = static_cast<std::size_t>(st.st_size);
+    return true;
+}
+
+std::filesystem::path ProgramPath() {
+    std::error_code ec;
+    return std::filesystem::read_symlink("/proc/self/exe", ec);
+}
+
+std::vector<std::string> ArgumentsUtf8(int argc, char** argv) {
+    return std::vector<std::string>(argv, argv + argc);
+}
+
+void UseBinaryStdio() {}
+
+}  // namespace platform

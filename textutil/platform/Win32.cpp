@@ -1,0 +1,123 @@
+// The platform layer on Windows: the system's ANSI code page (932 on a Japanese system) and
+// locale, and the wide-character file functions.
+#include <fcntl.h>
+#include <io.h>
+#include <shellapi.h>
+#include <windows.h>
+
+#include <cstdio>
+
+#include "Platform.h"
+
+namespace platform {
+
+bool DecodeCp932(std::string_view bytes, char16_t& unit) {
+    wchar_t out[4];
+    const int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
+                                        static_cast<int>(bytes.size()), out, 4);
+    if (n != 1) return false;
+    unit = static_cast<char16_t>(out[0]);
+    return true;
+}
+
+bool EncodeCp932(char16_t unit, std::string& bytes) {
+    char out[8];
+    BOOL usedDefault = FALSE;
+    const wchar_t in[1] = {static_cast<wchar_t>(unit)};
+    // No best fit: a character the code page lacks is reported, never replaced by a look-alike.
+    const int n = ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, in, 1, out, sizeof out,
+                                        nullptr, &usedDefault);
+    if (n < 1 || usedDefault) return false;
+    bytes.assign(out, static_cast<std::size_t>(n));
+    return true;
+}
+
+std::u16string UpperCase(std::u16string_view s) {
+    if (s.empty()) return {};
+    std::wstring out(s.size(), L'\0');
+    const int n =
+        ::LCMapStringEx(LOCALE_NAME_USER_DEFAULT, LCMAP_UPPERCASE | LCMAP_LINGUISTIC_CASING,
+                        reinterpret_cast<const wchar_t*>(s.data()), static_cast<int>(s.size()),
+                        out.data(), static_cast<int>(out.size()), nullptr, nullptr, 0);
+    if (n != static_cast<int>(s.size())) return std::u16string(s);
+    return std::u16string(reinterpret_cast<const char16_t*>(out.data()), out.size());
+}
+
+std::filesystem::path PathOf(std::u16string_view name) {
+    return std::filesystem::path(std::wstring(name.begin(), name.end()));
+}
+
+std::FILE* OpenForReading(const std::filesystem::path& p) {
+    return ::_wfopen(p.c_str(), L"rb");
+}
+
+std::FILE* CreateNew(const std::filesystem::path& p) {
+    // CREATE_NEW fails when the name is taken; the C runtime's "x" mode is not honoured everywhere.
+    const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
+    if (fd == -1) {
+        ::CloseHandle(h);
+        return nullptr;
+    }
+    std::FILE* f = ::_fdopen(fd, "wb");
+    if (f == nullptr) ::_close(fd);
+    return f;
+}
+
+bool MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
+    return ::MoveFileExW(from.c_str(), to.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool RegularFileSize(std::FILE* f, std::size_t& size) {
+    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(f)));
+    if (h == INVALID_HANDLE_VALUE || ::GetFileType(h) != FILE_TYPE_DISK) return false;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(h, &info) ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0)
+        return false;
+    size = static_cast<std::size_t>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) |
+                                    info.nFileSizeLow);
+    return true;
+}
+
+std::filesystem::path ProgramPath() {
+    std::wstring buf(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD n = ::GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+        if (n == 0) return {};
+        if (n < buf.size()) {
+            buf.resize(n);
+            return std::filesystem::path(buf);
+        }
+        buf.resize(buf.size() * 2);
+    }
+}
+
+std::vector<std::string> ArgumentsUtf8(int argc, char** argv) {
+    int n = 0;
+    wchar_t** wargv = ::CommandLineToArgvW(::GetCommandLineW(), &n);
+    if (wargv == nullptr) return std::vector<std::string>(argv, argv + argc);
+    std::vector<std::string> out;
+    for (int k = 0; k < n; ++k) {
+        const int len =
+            ::WideCharToMultiByte(CP_UTF8, 0, wargv[k], -1, nullptr, 0, nullptr, nullptr);
+        std::string s(len > 0 ? static_cast<std::size_t>(len) : 1, '\0');
+        ::WideCharToMultiByte(CP_UTF8, 0, wargv[k], -1, s.data(), len, nullptr, nullptr);
+        s.resize(s.size() - 1);  // the terminating NUL
+        out.push_back(std::move(s));
+    }
+    ::LocalFree(wargv);
+    return out;
+}
+
+void UseBinaryStdio() {
+    ::_setmode(::_fileno(stdin), _O_BINARY);
+    ::_setmode(::_fileno(stdout), _O_BINARY);
+    ::_setmode(::_fileno(stderr), _O_BINARY);
+    ::SetConsoleOutputCP(CP_UTF8);
+}
+
+}  // namespace platform
