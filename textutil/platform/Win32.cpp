@@ -2,8 +2,9 @@
 // locale, and the wide-character file functions.
 #include <fcntl.h>
 #include <io.h>
-#include <shellapi.h>
 #include <windows.h>
+// shellapi.h needs the declarations of windows.h.
+#include <shellapi.h>
 
 #include <cstdio>
 
