@@ -10,6 +10,8 @@ int main(int argc, char** argv) {
     CLI::App app{"q907-cli: read, re-emit and change line widths of exchange files (JWC_TEMP.TXT)"};
     app.require_subcommand(1);
     app.failure_message(CLI::FailureMessage::help);
+    // "/folder/file" is a file name on every platform, never an option.
+    app.allow_windows_style_options(false);
     int status = 0;
     AddEmitCommand(app, status);
     AddDumpCommand(app, status);

@@ -50,14 +50,14 @@ std::vector<std::u16string> SettingsLines(Settings& s) {
 void OpenDatFile(Settings& s, const std::u16string& path) {
     s.SetDefaults();
     if (!FileExist(path)) return;
-    const auto file = textfile::Load(std::filesystem::path(ToUtf8(path)));
+    const auto file = textfile::Load(ToPath(path));
     if (!file) return;
     ReadSettingsLines(s, file->lines);
 }
 
 bool SaveDatFile(Settings& s, const std::u16string& path) {
     const std::vector<std::u16string> lines = SettingsLines(s);
-    return textfile::Save(std::filesystem::path(ToUtf8(path)), lines.data(), lines.size(), true);
+    return textfile::Save(ToPath(path), lines.data(), lines.size(), true);
 }
 
 std::u16string DatFilePath(std::u16string_view exePath) {
