@@ -1,64 +1,30 @@
 // q907-cli dump end to end: exchange files in, one JSON object out; bad input gets exit 2.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "StoreJson.h"
+#include "Support.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
-
-struct Result {
-    int status = -1;
-    std::string out, err;
-};
-
-std::string Slurp(const fs::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream s;
-    s << f.rdbuf();
-    return s.str();
-}
+using q907test::RunCli;
+using q907test::RunResult;
+using q907test::Utf8;
 
 class CliDump : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("q907_cli_dump_" + std::to_string(getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    // Runs q907-cli with the arguments (already quoted for the shell).
-    Result Run(const std::string& args) {
-        const fs::path out = dir_ / "stdout", err = dir_ / "stderr";
-        const std::string cmd = std::string("'") + Q907_BIN_DIR + "/q907-cli' " + args + " >'" +
-                                out.string() + "' 2>'" + err.string() + "' </dev/null";
-        const int rc = std::system(cmd.c_str());
-        Result r;
-        r.status = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = Slurp(out);
-        r.err = Slurp(err);
-        return r;
-    }
-
     json Dump(const fs::path& file) {
-        const Result r = Run("dump '" + file.string() + "'");
+        const RunResult r = RunCli({"dump", Utf8(file)});
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_EQ(r.err, "");
         return json::parse(r.out);
@@ -66,11 +32,11 @@ class CliDump : public ::testing::Test {
 
     fs::path Write(const std::string& name, const std::string& bytes) {
         const fs::path p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
+        q907test::WriteAll(p, bytes);
         return p;
     }
 
-    fs::path dir_;
+    q907test::TempDir dir_;
 };
 
 TEST_F(CliDump, SampleDrawingFieldByField) {
@@ -149,12 +115,7 @@ TEST_F(CliDump, ReportsEveryEncoding) {
 
     const std::u16string text = u"lt7\r\nch 0 0 1 0 \"文字\r\n";
     for (const bool be : {false, true}) {
-        std::string bytes = be ? "\xFE\xFF" : "\xFF\xFE";
-        for (char16_t c : text) {
-            const char hi = static_cast<char>(c >> 8), lo = static_cast<char>(c & 0xFF);
-            bytes += be ? std::string{hi, lo} : std::string{lo, hi};
-        }
-        const json j = Dump(Write(be ? "be.txt" : "le.txt", bytes));
+        const json j = Dump(Write(be ? "be.txt" : "le.txt", q907test::Utf16(text, be)));
         EXPECT_EQ(j["encoding"], be ? "utf-16be" : "utf-16le");
         EXPECT_EQ(j["MojiCode"], false);
         EXPECT_EQ(j["entities"][0]["st"], "文字");
@@ -201,31 +162,31 @@ TEST_F(CliDump, HostileInputReadsWithoutACrash) {
 }
 
 TEST_F(CliDump, BadInvocationsExitWithStatus2) {
-    const Result missing = Run("dump '" + (dir_ / "no such.txt").string() + "'");
+    const RunResult missing = RunCli({"dump", Utf8(dir_ / "no such.txt")});
     EXPECT_EQ(missing.status, 2);
     EXPECT_EQ(missing.out, "");
     EXPECT_NE(missing.err.find("no such.txt"), std::string::npos) << missing.err;
     EXPECT_NE(missing.err.find("no such file"), std::string::npos) << missing.err;
 
-    const Result folder = Run("dump '" + dir_.string() + "'");
+    const RunResult folder = RunCli({"dump", Utf8(dir_.path())});
     EXPECT_EQ(folder.status, 2);
     EXPECT_NE(folder.err.find("directory"), std::string::npos) << folder.err;
 
     const fs::path ok = Write("ok.txt", "1 2 3 4\r\n");
-    const Result unknown = Run("dump --bogus '" + ok.string() + "'");
+    const RunResult unknown = RunCli({"dump", "--bogus", Utf8(ok)});
     EXPECT_EQ(unknown.status, 2);
     EXPECT_EQ(unknown.out, "");
     EXPECT_NE(unknown.err.find("--bogus"), std::string::npos) << unknown.err;
     EXPECT_NE(unknown.err.find("Usage"), std::string::npos) << unknown.err;
 
-    EXPECT_EQ(Run("dump").status, 2);
+    EXPECT_EQ(RunCli({"dump"}).status, 2);
 }
 
 TEST_F(CliDump, HelpForProgramAndSubcommand) {
-    const Result top = Run("--help");
+    const RunResult top = RunCli({"--help"});
     EXPECT_EQ(top.status, 0);
     EXPECT_NE(top.out.find("dump"), std::string::npos);
-    const Result sub = Run("dump --help");
+    const RunResult sub = RunCli({"dump", "--help"});
     EXPECT_EQ(sub.status, 0);
     EXPECT_NE(sub.out.find("FILE"), std::string::npos);
     EXPECT_NE(sub.out.find("--indent"), std::string::npos);
@@ -233,8 +194,8 @@ TEST_F(CliDump, HelpForProgramAndSubcommand) {
 
 TEST_F(CliDump, IndentKeepsTheSameObject) {
     const fs::path p = fs::path(Q907_TEST_DATA) / "reader_sample.txt";
-    const Result flat = Run("dump '" + p.string() + "'");
-    const Result indented = Run("dump --indent 2 '" + p.string() + "'");
+    const RunResult flat = RunCli({"dump", Utf8(p)});
+    const RunResult indented = RunCli({"dump", "--indent", "2", Utf8(p)});
     ASSERT_EQ(indented.status, 0);
     EXPECT_EQ(std::count(flat.out.begin(), flat.out.end(), '\n'), 1);
     EXPECT_GT(std::count(indented.out.begin(), indented.out.end(), '\n'), 100);

@@ -1,19 +1,17 @@
 // q907-cli census and apply, run as programs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "Messages.h"
 #include "MyFunc.h"
 #include "Settings.h"
+#include "Support.h"
 #include "TextFile.h"
 #include "WidthJob.h"
 
@@ -21,7 +19,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kCli = Q907_BIN_DIR "/q907-cli";
+using q907test::RunCli;
+using q907test::RunResult;
+using q907test::Utf8;
 
 // Two lines of line type 1, a circle of 47, an arc of 62 and a line of 10 (no row).
 const std::string kSmallDrawing =
@@ -30,44 +30,18 @@ const std::string kSmallDrawing =
 
 class CliLineWidth : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("q907_cli_lw_" + std::to_string(::getpid()) + "_" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     fs::path P(const std::string& name) const { return dir_ / name; }
+    // A name in the folder as an argument for the program.
+    std::string A(const std::string& name) const { return Utf8(P(name)); }
 
     void Write(const std::string& name, const std::string& bytes) const {
-        std::ofstream f(P(name), std::ios::binary);
-        f << bytes;
+        q907test::WriteAll(P(name), bytes);
     }
 
     std::string Read(const fs::path& p) const {
         std::string bytes;
         EXPECT_TRUE(textfile::ReadBytes(p, bytes)) << p;
         return bytes;
-    }
-
-    struct Result {
-        int exit = -1;
-        std::string out, err;
-    };
-
-    // Runs a program with arguments (each quoted for the shell) and collects its output.
-    Result Run(const std::string& program, const std::vector<std::string>& args) const {
-        std::string cmd = "'" + program + "'";
-        for (const std::string& a : args) cmd += " '" + a + "'";
-        cmd += " >'" + P("stdout").string() + "' 2>'" + P("stderr").string() + "'";
-        const int rc = std::system(cmd.c_str());
-        Result r;
-        r.exit = WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-        r.out = Read(P("stdout"));
-        r.err = Read(P("stderr"));
-        return r;
     }
 
     // A settings file: the three flags and widths for some rows.
@@ -85,13 +59,13 @@ class CliLineWidth : public ::testing::Test {
         Write(name, s);
     }
 
-    fs::path dir_;
+    q907test::TempDir dir_;
 };
 
 TEST_F(CliLineWidth, CensusPrintsTotalsAndEveryRow) {
     Write("d.txt", kSmallDrawing);
-    const Result r = Run(kCli, {"census", P("d.txt").string()});
-    ASSERT_EQ(r.exit, 0) << r.err;
+    const RunResult r = RunCli({"census", A("d.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
     std::istringstream in(r.out);
     std::string line;
     std::vector<std::string> lines;
@@ -108,8 +82,8 @@ TEST_F(CliLineWidth, CensusPrintsTotalsAndEveryRow) {
 
 TEST_F(CliLineWidth, CensusAsJson) {
     Write("d.txt", kSmallDrawing);
-    const Result r = Run(kCli, {"census", P("d.txt").string(), "--json"});
-    ASSERT_EQ(r.exit, 0) << r.err;
+    const RunResult r = RunCli({"census", A("d.txt"), "--json"});
+    ASSERT_EQ(r.status, 0) << r.err;
     const nlohmann::json j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["lines"], 3);
     EXPECT_EQ(j["circles"], 1);
@@ -132,17 +106,16 @@ TEST_F(CliLineWidth, ApplyWritesWhatTheLibraryWrites) {
     Write("b.txt", sample);
 
     // In place (no -o), and to another file.
-    Result r = Run(kCli, {"apply", P("a.txt").string(), "--settings", set});
-    ASSERT_EQ(r.exit, 0) << r.err;
-    r = Run(kCli, {"apply", P("b.txt").string(), "--settings", set, "-o", P("c.txt").string()});
-    ASSERT_EQ(r.exit, 0) << r.err;
+    RunResult r = RunCli({"apply", A("a.txt"), "--settings", set});
+    ASSERT_EQ(r.status, 0) << r.err;
+    r = RunCli({"apply", A("b.txt"), "--settings", set, "-o", A("c.txt")});
+    ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(Read(P("b.txt")), sample);
 
     linewidth::Settings s;
     linewidth::OpenDatFile(s, FromUtf8(set));
-    ASSERT_EQ(
-        linewidth::Apply(s, FromUtf8(P("b.txt").string()), FromUtf8(P("lib.txt").string())).status,
-        linewidth::ApplyResult::Status::Written);
+    ASSERT_EQ(linewidth::Apply(s, q907test::U16(P("b.txt")), q907test::U16(P("lib.txt"))).status,
+              linewidth::ApplyResult::Status::Written);
     const std::string want = Read(P("lib.txt"));
     EXPECT_EQ(want.substr(0, 4), "hd\r\n");
     EXPECT_EQ(Read(P("a.txt")), want);
@@ -158,8 +131,8 @@ TEST_F(CliLineWidth, ApplyRefusesAsTheDialogDoes) {
         {"nowidth.set", linewidth::kMsgNoWidth},
     };
     for (const auto& [set, msg] : cases) {
-        const Result r = Run(kCli, {"apply", P("d.txt").string(), "--settings", P(set).string()});
-        EXPECT_EQ(r.exit, 1) << set;
+        const RunResult r = RunCli({"apply", A("d.txt"), "--settings", A(set)});
+        EXPECT_EQ(r.status, 1) << set;
         EXPECT_EQ(r.err, ToUtf8(msg) + "\n");
         EXPECT_EQ(Read(P("d.txt")), kSmallDrawing);
     }
@@ -169,26 +142,27 @@ TEST_F(CliLineWidth, MissingFilesAreUsageErrors) {
     Write("d.txt", kSmallDrawing);
     WriteSettings("w.set", true, false, false, {{1, 25}});
     const std::vector<std::string> cases[] = {
-        {"apply", P("none.txt").string(), "--settings", P("w.set").string()},
-        {"apply", P("d.txt").string(), "--settings", P("none.set").string()},
-        {"apply", P("d.txt").string()},
-        {"census", P("none.txt").string()},
-        {"census", dir_.string()},
+        {"apply", A("none.txt"), "--settings", A("w.set")},
+        {"apply", A("d.txt"), "--settings", A("none.set")},
+        {"apply", A("d.txt")},
+        {"census", A("none.txt")},
+        {"census", Utf8(dir_.path())},
     };
     for (const auto& args : cases) {
-        const Result r = Run(kCli, args);
-        EXPECT_EQ(r.exit, 2) << args[1];
+        const RunResult r = RunCli(args);
+        EXPECT_EQ(r.status, 2) << args[1];
         EXPECT_FALSE(r.err.empty());
     }
     EXPECT_EQ(Read(P("d.txt")), kSmallDrawing);
 }
 
 TEST_F(CliLineWidth, ApplyDefaultsToTheDrawingBesideTheProgram) {
-    fs::copy_file(kCli, P("q907-cli"));
+    const fs::path copy = P("q907-cli" + Utf8(q907test::CliPath().extension()));
+    fs::copy_file(q907test::CliPath(), copy);
     Write("JWC_TEMP.TXT", kSmallDrawing);
     WriteSettings("w.set", true, false, false, {{1, 25}});
-    const Result r = Run(P("q907-cli").string(), {"apply", "--settings", P("w.set").string()});
-    ASSERT_EQ(r.exit, 0) << r.err;
+    const RunResult r = q907test::Run(copy, {"apply", "--settings", A("w.set")});
+    ASSERT_EQ(r.status, 0) << r.err;
     const std::string out = Read(P("JWC_TEMP.TXT"));
     EXPECT_EQ(out.substr(0, 4), "hd\r\n");
     EXPECT_NE(out.find("lw25\r\n0 0 10 0\r\n"), std::string::npos) << out;

@@ -3,15 +3,12 @@
 // whole buffer, reading a file in pieces against reading its bytes at once, and the arrays'
 // reserved room against their block lengths.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,9 +17,12 @@
 #include "EntityText.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Support.h"
 #include "TextFile.h"
 
 namespace fs = std::filesystem;
+using q907test::ReadAll;
+using q907test::TempDir;
 using textfile::Encoding;
 
 namespace {
@@ -34,63 +34,36 @@ std::size_t BlockLength(int32_t count) {
     return static_cast<std::size_t>((count + 999) / 1000 * 1000);
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-class TempDir {
-  public:
-    TempDir() {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() / (std::string("q907_fast_") + info->name() + "_" +
-                                            std::to_string(::getpid()));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    fs::path operator/(const std::string& name) const { return dir_ / name; }
-    std::size_t Entries() const {
-        return static_cast<std::size_t>(
-            std::distance(fs::directory_iterator(dir_), fs::directory_iterator()));
-    }
-
-  private:
-    fs::path dir_;
-};
-
 // Byte soup close to what the host writes, with the awkward parts mixed in: every kind of line
 // break, NUL, tabs, double-byte characters whole and cut off by a break, bytes that are not
 // characters, and (for UTF-8) cut, overlong and surrogate sequences.
 std::string RandomText(std::mt19937& rng, bool utf8, std::size_t pieces) {
-    static const char* const kAscii[] = {"ci", " ", "1.5", "-2500", "lt3", "\t", "\"", "=",
-                                         "hd", "lw25", "pl", "#", "0", "E-5", "abc xyz"};
+    static const char* const kAscii[] = {"ci", " ",    "1.5", "-2500", "lt3", "\t",  "\"",     "=",
+                                         "hd", "lw25", "pl",  "#",     "0",   "E-5", "abc xyz"};
     static const char* const kBreaks[] = {"\r\n", "\r", "\n", "\n\r", "\r\r\n"};
-    static const char* const kCp932[] = {
-        "\x93\xfa\x96\x7b",  // 日本
-        "\xb1\xb2",          // half-width katakana
-        "\x81\x60\x81\x7c",  // ～ －
-        "\x87\x40",          // ①
-        "\x82",              // a lead byte alone
-        "\x80", "\xa0", "\xfd", "\xff", "\x81\x7f", "\xef\x40", "\x85\x40"};
-    static const char* const kUtf8[] = {
-        "\xe6\x97\xa5\xe6\x9c\xac",  // 日本
-        "\xef\xbd\xb1",              // ｱ
-        "\xf0\x9f\x98\x80",          // a character above U+FFFF
-        "\xe6\x97",                  // cut
-        "\xc0\xaf",                  // overlong
-        "\xed\xa0\x80",              // a surrogate
-        "\x80", "\xbf", "\xfe", "\xf4\x90\x80\x80", "\xef\xbb\xbf"};
+    static const char* const kCp932[] = {"\x93\xfa\x96\x7b",  // 日本
+                                         "\xb1\xb2",          // half-width katakana
+                                         "\x81\x60\x81\x7c",  // ～ －
+                                         "\x87\x40",          // ①
+                                         "\x82",              // a lead byte alone
+                                         "\x80",
+                                         "\xa0",
+                                         "\xfd",
+                                         "\xff",
+                                         "\x81\x7f",
+                                         "\xef\x40",
+                                         "\x85\x40"};
+    static const char* const kUtf8[] = {"\xe6\x97\xa5\xe6\x9c\xac",  // 日本
+                                        "\xef\xbd\xb1",              // ｱ
+                                        "\xf0\x9f\x98\x80",          // a character above U+FFFF
+                                        "\xe6\x97",                  // cut
+                                        "\xc0\xaf",                  // overlong
+                                        "\xed\xa0\x80",              // a surrogate
+                                        "\x80",
+                                        "\xbf",
+                                        "\xfe",
+                                        "\xf4\x90\x80\x80",
+                                        "\xef\xbb\xbf"};
     std::uniform_int_distribution<int> pick(0, 99);
     std::string s;
     for (std::size_t k = 0; k < pieces; ++k) {
@@ -151,8 +124,7 @@ std::string Show(const Lines& lines) {
 
 TEST(LineDecoder, GivesTheLinesOfTheWholeTextDecode) {
     std::mt19937 rng(907);
-    const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB",
-                                 "\xFF"};
+    const std::string marks[] = {"", "\xEF\xBB\xBF", "\xFF\xFE", "\xFE\xFF", "\xEF\xBB", "\xFF"};
     for (int round = 0; round < 3000; ++round) {
         const std::string& mark = marks[round % std::size(marks)];
         const bool utf8 = mark == marks[1];
@@ -214,7 +186,7 @@ double FromText(const std::string& text) {
 // route digit for digit.
 TEST(Numbers, FifteenDigitFormAtTheRoundingThreshold) {
     std::mt19937_64 rng(4995);
-    static const char* const kTails[] = {"4995", "49949999", "49950001", "4994", "4996",
+    static const char* const kTails[] = {"4995", "49949999", "49950001", "4994",    "4996",
                                          "5",    "49999999", "0000001",  "9999999", ""};
     int mismatches = 0;
     for (int k = 0; k < 400000; ++k) {
@@ -271,8 +243,8 @@ TEST(Numbers, TextToRealMatchesFromChars) {
         std::u16string units = FromUtf8(text);
         if (rng() % 16 == 0) {
             // One unit that is no digit, some of them digit-like: the text is no number.
-            static constexpr char16_t kStray[] = {u'/', u':', u'\u0663', u'\u0130', u'\uFF10',
-                                                  u'\u3030', u'\0', u'\u0039' + 0x100};
+            static constexpr char16_t kStray[] = {
+                u'/', u':', u'\u0663', u'\u0130', u'\uFF10', u'\u3030', u'\0', u'\u0039' + 0x100};
             units[rng() % units.size()] = kStray[rng() % std::size(kStray)];
             want = 0;
         }
@@ -293,8 +265,9 @@ TEST(Numbers, TextToRealMatchesFromChars) {
 // there.
 TEST(OutputBuffer, CompactLinesReadBackAndEncodeAsTheTextsDo) {
     std::mt19937 rng(77);
-    static const std::u16string kPieces[] = {u"12.5", u" ", u"lw25", u"日本語", u"ｱｲｳ", u"😀",
-                                             std::u16string(1, u'\xD800'), u"\u00E9", u"~"};
+    static const std::u16string kPieces[] = {
+        u"12.5",   u" ", u"lw25", u"日本語", u"ｱｲｳ", u"😀", std::u16string(1, u'\xD800'),
+        u"\u00E9", u"~"};
     std::vector<std::u16string> sent;
     TJGdata g;
     for (int k = 0; k < 5000; ++k) {
@@ -351,7 +324,7 @@ TEST(PieceWriting, SaveWritesTheBytesOfEncodeLines) {
     EXPECT_FALSE(textfile::Save(p, lines.data(), lines.size(), false));
     textfile::testing::FailWritesAfter(-1);
     EXPECT_TRUE(ReadAll(p) == before);
-    EXPECT_EQ(dir.Entries(), 2u);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"s.txt", "u.txt"}));
 }
 
 // A drawing of a few hundred kilobytes per kind of record, so that reading it in pieces cuts
@@ -371,8 +344,8 @@ std::string DrawingBytes(int entities, bool utf8) {
                 text += u"ci " + real() + u" " + real() + u" 3 10 200 1 0\r\n";
                 break;
             case 2:
-                text += u"ch " + real() + u" " + real() + u" 10 0 \"平面図 ｱｲｳ " +
-                        IntToTxt(k) + u"\r\n";
+                text += u"ch " + real() + u" " + real() + u" 10 0 \"平面図 ｱｲｳ " + IntToTxt(k) +
+                        u"\r\n";
                 break;
             case 3:
                 text += u"pl\r\n" + real() + u" 0 " + real() + u" 5\r\n" + real() + u" 5 1 " +
@@ -401,10 +374,10 @@ TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
         const std::string bytes = DrawingBytes(60000, utf8);
         ASSERT_GT(bytes.size(), 2000000u);
         const fs::path p = dir / "JWC_TEMP.TXT";
-        WriteAll(p, bytes);
+        q907test::WriteAll(p, bytes);
 
         TJGdata fromFile, fromBytes;
-        fromFile.OpenTempFile(FromUtf8(p.string()));
+        fromFile.OpenTempFile(q907test::U16(p));
         fromBytes.OpenTempBytes(bytes);
         EXPECT_EQ(fromFile.MojiCode, utf8);
         EXPECT_EQ(fromBytes.MojiCode, utf8);

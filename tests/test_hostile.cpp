@@ -3,13 +3,10 @@
 // emission equals the fourth). Large inputs stay large so that anything worse than linear shows
 // as a test that never ends.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +20,7 @@
 #include "../fuzz/SettingsChecks.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Support.h"
 
 namespace {
 
@@ -30,6 +28,7 @@ using namespace std::string_literals;
 using fuzzcheck::EmitFourTimes;
 using fuzzcheck::FixedPointFault;
 using fuzzcheck::kNoOverrides;
+using q907test::Utf16;
 
 std::unique_ptr<TJGdata> Read(std::string_view bytes) {
     auto d = std::make_unique<TJGdata>();
@@ -41,18 +40,6 @@ std::string Repeat(std::string_view s, std::size_t times) {
     std::string out;
     out.reserve(s.size() * times);
     for (std::size_t k = 0; k < times; ++k) out += s;
-    return out;
-}
-
-// UTF-16 bytes with the byte-order mark of their order.
-std::string Utf16(std::u16string_view s, bool bigEndian) {
-    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
-    for (const char16_t c : s) {
-        const char hi = static_cast<char>(c >> 8);
-        const char lo = static_cast<char>(c & 0xFF);
-        out += bigEndian ? hi : lo;
-        out += bigEndian ? lo : hi;
-    }
     return out;
 }
 
@@ -328,15 +315,13 @@ TEST(HostileFiles, AFileReadInPiecesGivesWhatItsBytesGive) {
         {"utf-16le", StraddlingUtf16(false)},
         {"utf-16be", StraddlingUtf16(true)},
     };
-    const std::filesystem::path dir =
-        std::filesystem::temp_directory_path() / ("q907-hostile-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(dir);
+    const q907test::TempDir dir;
     for (const auto& [name, bytes] : files) {
         SCOPED_TRACE(name);
         const std::filesystem::path p = dir / name;
-        std::ofstream(p, std::ios::binary) << bytes;
+        q907test::WriteAll(p, bytes);
         TJGdata fromFile;
-        fromFile.OpenTempFile(FromUtf8(p.string()));
+        fromFile.OpenTempFile(q907test::U16(p));
         const auto fromBytes = Read(bytes);
         EXPECT_GE(fromBytes->EntN, 20);
         EXPECT_EQ(fromFile.EntN, fromBytes->EntN);
@@ -349,12 +334,9 @@ TEST(HostileFiles, AFileReadInPiecesGivesWhatItsBytesGive) {
 
         // Written in pieces too, the file holds the bytes of the whole buffer.
         const std::filesystem::path out = dir / (std::string(name) + ".out");
-        ASSERT_TRUE(fromFile.SaveTempFile(FromUtf8(out.string())));
-        std::ifstream in(out, std::ios::binary);
-        EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) ==
-                    fromFile.TempFileBytes());
+        ASSERT_TRUE(fromFile.SaveTempFile(q907test::U16(out)));
+        EXPECT_TRUE(q907test::ReadAll(out) == fromFile.TempFileBytes());
     }
-    std::filesystem::remove_all(dir);
 }
 
 // Every record keyword, glued values included, followed by 0 to 9 numbers: at most one entity
@@ -405,9 +387,7 @@ TEST(FuzzInputs, SeedsAndFormerFindingsPassTheirChecks) {
         for (const auto& folder : {seeds / program, regress / program}) {
             if (!std::filesystem::is_directory(folder)) continue;
             for (const auto& e : std::filesystem::directory_iterator(folder)) {
-                std::ifstream in(e.path(), std::ios::binary);
-                const std::string bytes(std::istreambuf_iterator<char>(in), {});
-                EXPECT_EQ(check(bytes), "") << e.path();
+                EXPECT_EQ(check(q907test::ReadAll(e.path())), "") << e.path();
                 ++inputs;
             }
         }

@@ -1,13 +1,13 @@
 // The library as a package: installs this build into a temporary prefix, configures and builds
 // the small consumer project in tests/install_consumer against it, and runs the consumer.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "Support.h"
 
 namespace fs = std::filesystem;
 
@@ -17,22 +17,12 @@ std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
+using q907test::ReadAll;
 
 struct Workspace {
-    fs::path root = fs::temp_directory_path() / ("q907-install-" + std::to_string(::getpid()));
+    q907test::TempDir dir;
+    fs::path root = dir.path();
     fs::path log = root / "log.txt";
-    Workspace() {
-        fs::remove_all(root);
-        fs::create_directories(root);
-    }
-    ~Workspace() {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
     // Runs a shell command with its output in the log; true when it exits with 0.
     bool Run(const std::string& cmd) const {
         std::ofstream(log, std::ios::app) << "$ " << cmd << "\n";

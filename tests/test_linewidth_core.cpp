@@ -1,11 +1,9 @@
 // The line width changer without its window: line-type rows, census, width cells, the OK
 // checks, the width rule, settings files, window placement and the headless job.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <climits>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +14,7 @@
 #include "Messages.h"
 #include "MyFunc.h"
 #include "Settings.h"
+#include "Support.h"
 #include "TextFile.h"
 #include "ToolFlow.h"
 #include "WidthCells.h"
@@ -27,37 +26,10 @@ using namespace linewidth;
 
 namespace {
 
-class TempDir {
-  public:
-    TempDir() {
-        path_ = fs::temp_directory_path() /
-                ("q907_lw_" + std::to_string(::getpid()) + "_" +
-                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
-    ~TempDir() { fs::remove_all(path_); }
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-  private:
-    fs::path path_;
-};
-
-std::u16string U16(const fs::path& p) {
-    return FromUtf8(p.string());
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream f(p, std::ios::binary);
-    f << bytes;
-}
-
-std::string ReadFile(const fs::path& p) {
-    std::string bytes;
-    EXPECT_TRUE(textfile::ReadBytes(p, bytes)) << p;
-    return bytes;
-}
+using q907test::ReadAll;
+using q907test::TempDir;
+using q907test::U16;
+using q907test::WriteAll;
 
 std::string Repeat(const std::string& s, int n) {
     std::string out;
@@ -284,7 +256,7 @@ TEST(SettingsFile, WritesFiftyFiveLinesInUtf8WithMarkAndCrLf) {
         "\xEF\xBB\xBF"
         "120\r\n80\r\n1\r\n0\r\n1\r\n35\r\n" +
         Repeat("-1\r\n", 17) + "50\r\n" + Repeat("-1\r\n", 30) + "\r\n";
-    EXPECT_EQ(ReadFile(dir / "q907.dat"), want);
+    EXPECT_EQ(ReadAll(dir / "q907.dat"), want);
 }
 
 TEST(SettingsFile, SavingBringsWidthsIntoRangeInMemoryAndRoundTrips) {
@@ -312,7 +284,7 @@ TEST(SettingsFile, SavingBringsWidthsIntoRangeInMemoryAndRoundTrips) {
 
 TEST(SettingsFile, ShortFileSuppliesOnlyItsLines) {
     TempDir dir;
-    WriteFile(dir / "s.dat", "300\r\n200\r\n");
+    WriteAll(dir / "s.dat", "300\r\n200\r\n");
     Settings s;
     s.JWWchk = Kinds(true, true, true);
     s.JWWwid[5] = 9;
@@ -359,7 +331,7 @@ TEST(SettingsFile, ReadsFlagsWidthsAndIgnoresLinesAfterTheFiftyFifth) {
         body += "-7\r\n45000\r\nabc\r\n" + Repeat("5\r\n", 46) + "/saved/at.set\r\n";
         body += "/line56.set\r\n99\r\n";
         // The sample is UTF-8 with its mark so that "○" and "１" arrive as written.
-        WriteFile(dir / "f.dat", "\xEF\xBB\xBF" + body);
+        WriteAll(dir / "f.dat", "\xEF\xBB\xBF" + body);
         Settings s;
         OpenDatFile(s, U16(dir / "f.dat"));
         EXPECT_EQ(s.JWWchk, Kinds(f.want, false, f.want)) << f.text;
@@ -373,7 +345,7 @@ TEST(SettingsFile, ReadsFlagsWidthsAndIgnoresLinesAfterTheFiftyFifth) {
 
 TEST(SettingsFile, EmptyLineFiftyFiveEmptiesTheName) {
     TempDir dir;
-    WriteFile(dir / "e.dat", "1\n2\n0\n0\n0\n" + Repeat("-1\n", 49) + "\n");
+    WriteAll(dir / "e.dat", "1\n2\n0\n0\n0\n" + Repeat("-1\n", 49) + "\n");
     Settings s;
     s.SetFName = u"/before.set";
     OpenDatFile(s, U16(dir / "e.dat"));
@@ -387,13 +359,7 @@ TEST(SettingsFile, DetectsTheEncodingByItsMarkElseCp932) {
         std::u16string text = u"7\r8\n1\r\n0\r\n0\r\n25\r\n";
         for (int i = 0; i < 48; ++i) text += u"-1\r\n";
         text += name + u"\r\n";
-        std::string b = le ? "\xFF\xFE" : "\xFE\xFF";
-        for (char16_t c : text) {
-            const char lo = static_cast<char>(c & 0xFF);
-            const char hi = static_cast<char>(c >> 8);
-            b += le ? std::string{lo, hi} : std::string{hi, lo};
-        }
-        return b;
+        return q907test::Utf16(text, !le);
     };
     const std::string cp932 =
         "7\r8\n1\r\n0\r\n0\r\n25\r\n" + Repeat("-1\r\n", 48) + "/\x90\xDD\x92\xE8/\x95\x9D.set\r\n";
@@ -406,7 +372,7 @@ TEST(SettingsFile, DetectsTheEncodingByItsMarkElseCp932) {
     };
     TempDir dir;
     for (const auto& [what, bytes] : files) {
-        WriteFile(dir / "enc.set", bytes);
+        WriteAll(dir / "enc.set", bytes);
         Settings s;
         OpenDatFile(s, U16(dir / "enc.set"));
         EXPECT_EQ(s.Fmx, 7) << what;
@@ -423,16 +389,15 @@ TEST(SettingsFile, FailedWriteLeavesThePreviousFileIntact) {
     Settings s;
     s.Fmx = 111;
     ASSERT_TRUE(SaveDatFile(s, U16(p)));
-    const std::string before = ReadFile(p);
+    const std::string before = ReadAll(p);
 
     s.Fmx = 222;
     textfile::testing::FailWritesAfter(10);
     const bool written = SaveDatFile(s, U16(p));
     textfile::testing::FailWritesAfter(-1);
     EXPECT_FALSE(written);
-    EXPECT_EQ(ReadFile(p), before);
-    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1)
-        << "no temporary file is left behind";
+    EXPECT_EQ(ReadAll(p), before);
+    EXPECT_EQ(dir.Entries().size(), 1u) << "no temporary file is left behind";
     Settings back;
     OpenDatFile(back, U16(p));
     EXPECT_EQ(back.Fmx, 111);
@@ -504,9 +469,9 @@ TEST(NamedSettings, SaveRefusesAnUnreadableCellAndChangesNothing) {
 
 TEST(NamedSettings, LoadTakesTheNameStoredInTheFile) {
     TempDir dir;
-    WriteFile(dir / "moved.set",
-              "1\r\n2\r\n1\r\n1\r\n1\r\n33\r\n" + Repeat("-1\r\n", 48) + "/old/place.set\r\n");
-    WriteFile(dir / "short.set", "1\r\n2\r\n0\r\n1\r\n");
+    WriteAll(dir / "moved.set",
+             "1\r\n2\r\n1\r\n1\r\n1\r\n33\r\n" + Repeat("-1\r\n", 48) + "/old/place.set\r\n");
+    WriteAll(dir / "short.set", "1\r\n2\r\n0\r\n1\r\n");
     Settings s;
     LoadNamed(s, U16(dir / "moved.set"));
     EXPECT_EQ(s.SetFName, u"/old/place.set");
@@ -555,12 +520,12 @@ Settings LinesRow1(int32_t width) {
 
 TEST(Apply, RewritesTheDrawingWithNewWidthsAfterHd) {
     TempDir dir;
-    WriteFile(dir / "JWC_TEMP.TXT", kDrawing);
+    WriteAll(dir / "JWC_TEMP.TXT", kDrawing);
     const std::u16string file = U16(dir / "JWC_TEMP.TXT");
     const ApplyResult r = Apply(LinesRow1(35), file, file);
     ASSERT_EQ(r.status, ApplyResult::Status::Written);
 
-    const std::string out = ReadFile(dir / "JWC_TEMP.TXT");
+    const std::string out = ReadAll(dir / "JWC_TEMP.TXT");
     EXPECT_EQ(out.substr(0, 4), "hd\r\n");
     EXPECT_NE(out.find("lw35\r\n0 0 100 0\r\n"), std::string::npos) << out;
 
@@ -577,11 +542,11 @@ TEST(Apply, RewritesTheDrawingWithNewWidthsAfterHd) {
 
 TEST(Apply, WritesNoWidthRecordWhenTheHostGaveNone) {
     TempDir dir;
-    WriteFile(dir / "in.txt", "lt1\r\n0 0 100 0\r\n");
+    WriteAll(dir / "in.txt", "lt1\r\n0 0 100 0\r\n");
     const Settings s = LinesRow1(35);
     ASSERT_EQ(Apply(s, U16(dir / "in.txt"), U16(dir / "out.txt")).status,
               ApplyResult::Status::Written);
-    const std::string out = ReadFile(dir / "out.txt");
+    const std::string out = ReadAll(dir / "out.txt");
     EXPECT_EQ(out.substr(0, 4), "hd\r\n");
     EXPECT_EQ(out.find("lw"), std::string::npos) << out;
     EXPECT_NE(out.find("0 0 100 0\r\n"), std::string::npos) << out;
@@ -589,7 +554,7 @@ TEST(Apply, WritesNoWidthRecordWhenTheHostGaveNone) {
 
 TEST(Apply, RefusesAsOkWouldAndWritesNothing) {
     TempDir dir;
-    WriteFile(dir / "in.txt", kDrawing);
+    WriteAll(dir / "in.txt", kDrawing);
     Settings noKind = LinesRow1(35);
     noKind.JWWchk = Kinds(false, false, false);
     const std::pair<Settings, std::u16string_view> cases[] = {
@@ -608,7 +573,7 @@ TEST(Apply, MissingDrawingStillWritesHdAndAFailedWriteIsReported) {
     TempDir dir;
     ASSERT_EQ(Apply(LinesRow1(35), U16(dir / "none.txt"), U16(dir / "out.txt")).status,
               ApplyResult::Status::Written);
-    EXPECT_EQ(ReadFile(dir / "out.txt").substr(0, 4), "hd\r\n");
+    EXPECT_EQ(ReadAll(dir / "out.txt").substr(0, 4), "hd\r\n");
     EXPECT_EQ(Apply(LinesRow1(35), U16(dir / "none.txt"), U16(dir / "no/such/dir/out.txt")).status,
               ApplyResult::Status::WriteFailed);
 }

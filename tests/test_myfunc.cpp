@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <limits>
 #include <random>
 #include <string>
 
 #include "DblFormat.h"
 #include "MyFunc.h"
+#include "Support.h"
 
 namespace fs = std::filesystem;
 
@@ -449,39 +449,36 @@ TEST(Numbers, Dist2PInExtendedPrecision) {
 
 class FileOps : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("q907_myfunc_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
-    std::u16string Name(const fs::path& p) const { return FromUtf8(p.string()); }
+    std::u16string Name(const fs::path& p) const { return q907test::U16(p); }
     fs::path MakeFile(const char* name) const {
         const fs::path p = dir_ / name;
-        std::ofstream(p) << "x";
+        q907test::WriteAll(p, "x");
         return p;
     }
 
-    fs::path dir_;
+    q907test::TempDir dir_;
 };
 
 TEST_F(FileOps, FileExistSeesFilesOnly) {
     const fs::path file = MakeFile("a.txt");
     fs::create_directory(dir_ / "sub");
-    fs::create_symlink(file, dir_ / "link");
-    fs::create_symlink(dir_ / "missing", dir_ / "dangling");
     const fs::path japanese = MakeFile("図面.txt");
 
     EXPECT_TRUE(FileExist(Name(file)));
     EXPECT_TRUE(FileExist(Name(japanese)));
-    EXPECT_TRUE(FileExist(Name(dir_ / "link")));
     EXPECT_FALSE(FileExist(Name(dir_ / "sub")));
-    EXPECT_FALSE(FileExist(Name(dir_ / "dangling")));
     EXPECT_FALSE(FileExist(Name(dir_ / "missing")));
     EXPECT_FALSE(FileExist(u""));
+}
+
+TEST_F(FileOps, FileExistFollowsLinks) {
+    Q907_SKIP_ON_WINDOWS("Wine makes no symbolic links");
+    const fs::path file = MakeFile("a.txt");
+    fs::create_symlink(file, dir_ / "link");
+    fs::create_symlink(dir_ / "missing", dir_ / "dangling");
+
+    EXPECT_TRUE(FileExist(Name(dir_ / "link")));
+    EXPECT_FALSE(FileExist(Name(dir_ / "dangling")));
 }
 
 TEST_F(FileOps, FileDelDeletesFilesAndReportsFailure) {

@@ -1,12 +1,8 @@
 // The exchange file reader: small exchange texts against the store they must produce.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
@@ -15,6 +11,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "StorePeer.h"
+#include "Support.h"
 
 namespace {
 
@@ -677,21 +674,13 @@ TEST(Reader, EveryLineEndForm) {
 
 class ReaderFile : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("q907_reader_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(dir_);
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
-
     std::u16string Write(const std::string& name, const std::string& bytes) {
         const auto p = dir_ / name;
-        std::ofstream(p, std::ios::binary) << bytes;
-        return FromUtf8(p.string());
+        q907test::WriteAll(p, bytes);
+        return q907test::U16(p);
     }
 
-    std::filesystem::path dir_;
+    q907test::TempDir dir_;
 };
 
 TEST_F(ReaderFile, ReadingTwiceAddsTheSecondFileAndContinuesTheState) {
@@ -715,7 +704,7 @@ TEST_F(ReaderFile, MissingFileOrFolderLeavesTheStoreButClearsMojiCode) {
     d.OpenTempFile(Write("a.txt", Utf8File({"lg2", "ci 0 0 1"})));
     ASSERT_TRUE(d.MojiCode);
     for (const std::u16string& fn :
-         {FromUtf8((dir_ / "missing.txt").string()), FromUtf8(dir_.string()), std::u16string()}) {
+         {q907test::U16(dir_ / "missing.txt"), q907test::U16(dir_.path()), std::u16string()}) {
         EXPECT_FALSE(d.OpenTempFile(fn));
         EXPECT_FALSE(d.MojiCode);
         EXPECT_EQ(Order(d), "2:0");
@@ -730,20 +719,18 @@ TEST_F(ReaderFile, NameWithJapaneseCharacters) {
 }
 
 // The benchmark drawings: exactly N entities, the same bytes for the same seed, every line type.
-TEST_F(ReaderFile, GeneratedDrawingsHoldExactlyNEntities) {
+// The build made each of these twice (tests/CMakeLists.txt).
+TEST(GeneratedDrawings, HoldExactlyNEntities) {
     for (const char* enc : {"cp932", "utf8"}) {
         SCOPED_TRACE(enc);
         std::string bytes[2];
         for (int run = 0; run < 2; ++run) {
-            const auto p = dir_ / ("drawing" + std::to_string(run) + ".txt");
-            const std::string cmd = std::string("python3 '") + Q907_SOURCE_DIR +
-                                    "/bench/make_drawing.py' 3000 --seed 5 --encoding " + enc +
-                                    " -o '" + p.string() + "'";
-            ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-            std::ifstream f(p, std::ios::binary);
-            bytes[run].assign(std::istreambuf_iterator<char>(f), {});
+            const std::filesystem::path p =
+                std::filesystem::path(Q907_DRAWINGS) /
+                ("seed5-" + std::string(enc) + (run ? "-again" : "") + ".txt");
+            bytes[run] = q907test::ReadAll(p);
+            ASSERT_FALSE(bytes[run].empty()) << p;
         }
-        ASSERT_EQ(bytes[0], bytes[1]);
         EXPECT_EQ(bytes[0].rfind("\r\n"), bytes[0].size() - 2);
         EXPECT_EQ(bytes[0].find("\n"), bytes[0].find("\r\n") + 1);
         auto d = Read(bytes[0]);

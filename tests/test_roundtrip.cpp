@@ -1,19 +1,15 @@
 // Round trips on generated drawings (bench/make_drawing.py): read, re-emit, read again gives the
 // same entities, and repeated re-emission settles on the same bytes.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "EntityText.h"
 #include "JwwGaibu.h"
-#include "TextFile.h"
+#include "Support.h"
 
 namespace fs = std::filesystem;
 
@@ -44,19 +40,11 @@ void PrintTo(const Drawing& c, std::ostream* os) {
     *os << "seed " << c.seed << " " << c.encoding;
 }
 
-// The generator's bytes for N entities; empty when it could not run.
-std::string Generate(int n, const Drawing& d) {
-    const fs::path out =
-        fs::temp_directory_path() / ("q907-roundtrip-" + std::to_string(::getpid()) + "-" +
-                                     std::to_string(d.seed) + d.encoding + ".txt");
-    const std::string cmd = "python3 '" + std::string(Q907_SOURCE_DIR) +
-                            "/bench/make_drawing.py' " + std::to_string(n) + " --seed " +
-                            std::to_string(d.seed) + " --encoding " + d.encoding + " -o '" +
-                            out.string() + "'";
-    std::string bytes;
-    if (std::system(cmd.c_str()) == 0) textfile::ReadBytes(out, bytes);
-    fs::remove(out);
-    return bytes;
+// The generator's bytes for 3000 entities, made by the build (tests/CMakeLists.txt); empty when
+// they are missing.
+std::string Generated(const Drawing& d) {
+    return q907test::ReadAll(fs::path(Q907_DRAWINGS) /
+                             ("seed" + std::to_string(d.seed) + "-" + d.encoding + ".txt"));
 }
 
 // Reads the bytes into a fresh store, re-emits it as the tool does and returns the file's bytes.
@@ -78,7 +66,7 @@ class GeneratedDrawing : public ::testing::TestWithParam<Drawing> {};
 // only the other coinciding pairs). The attributes the file cannot carry back are listed in
 // EntityText.h.
 TEST_P(GeneratedDrawing, SecondReadHoldsWhatTheWritersKeep) {
-    const std::string input = Generate(3000, GetParam());
+    const std::string input = Generated(GetParam());
     ASSERT_FALSE(input.empty());
 
     TJGdata first;
@@ -108,7 +96,7 @@ TEST_P(GeneratedDrawing, SecondReadHoldsWhatTheWritersKeep) {
 }
 
 TEST_P(GeneratedDrawing, ReEmissionReachesAFixedPointByTheThirdPass) {
-    const std::string input = Generate(3000, GetParam());
+    const std::string input = Generated(GetParam());
     ASSERT_FALSE(input.empty());
     for (const bool polylines : {false, true}) {
         std::vector<std::string> pass{input};

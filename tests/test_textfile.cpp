@@ -2,13 +2,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "MyFunc.h"
+#include "Support.h"
 #include "TextFile.h"
 
 namespace fs = std::filesystem;
@@ -23,15 +22,8 @@ const std::string kUtf8Mark = "\xEF\xBB\xBF";
 const std::string kLeMark = "\xFF\xFE";
 const std::string kBeMark = "\xFE\xFF";
 
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteAll(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
+using q907test::ReadAll;
+using q907test::WriteAll;
 
 std::string Show(const Lines& lines) {
     std::string s;
@@ -41,24 +33,12 @@ std::string Show(const Lines& lines) {
 
 class TextFileTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        dir_ = fs::temp_directory_path() /
-               (std::string("q907_textfile_") + info->test_suite_name() + "_" + info->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        textfile::testing::FailWritesAfter(-1);
-        fs::remove_all(dir_);
-    }
+    void TearDown() override { textfile::testing::FailWritesAfter(-1); }
 
     // Names of everything in the folder: shows stray temporary files.
     std::set<std::string> Listing() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_))
-            names.insert(e.path().filename().string());
-        return names;
+        const std::vector<std::string> names = dir_.Entries();
+        return {names.begin(), names.end()};
     }
 
     Lines LoadBytes(std::string_view bytes, Encoding* enc = nullptr) {
@@ -71,7 +51,7 @@ class TextFileTest : public ::testing::Test {
         return loaded->lines;
     }
 
-    fs::path dir_;
+    q907test::TempDir dir_;
 };
 
 // ---------------------------------------------------------------------------------------------

@@ -4,18 +4,17 @@
 // permissions stop nothing, so the faults come from the layout of the folder and from the
 // text-file layer's fault switch.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstddef>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Settings.h"
+#include "Support.h"
 #include "TextFile.h"
 #include "WidthJob.h"
 
@@ -25,36 +24,20 @@ namespace {
 
 constexpr char kDrawing[] = "lt2\r\nlw10\r\n0 0 100 100\r\nci 50 50 25\r\nch 0 0 1 1 \"見出し\r\n";
 
+using q907test::ReadAll;
+using q907test::U16;
+using q907test::WriteAll;
+
 class WriteFaults : public ::testing::Test {
   protected:
-    void SetUp() override {
-        dir_ = fs::temp_directory_path() /
-               ("q907-write-faults-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    void TearDown() override {
-        textfile::testing::FailWritesAfter(-1);
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
+    void TearDown() override { textfile::testing::FailWritesAfter(-1); }
 
     std::set<std::string> Listing() const {
-        std::set<std::string> names;
-        for (const auto& e : fs::directory_iterator(dir_)) names.insert(e.path().filename());
-        return names;
-    }
-    static std::u16string U16(const fs::path& p) { return FromUtf8(p.string()); }
-    static std::string ReadAll(const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-    static void WriteAll(const fs::path& p, const std::string& bytes) {
-        std::ofstream(p, std::ios::binary) << bytes;
+        const std::vector<std::string> names = dir_.Entries();
+        return {names.begin(), names.end()};
     }
 
-    fs::path dir_;
+    q907test::TempDir dir_;
 };
 
 // A settings file written by the tool, to be kept through failed writes.

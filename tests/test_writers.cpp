@@ -1,13 +1,8 @@
 // The output buffer, the file writer and the attribute writers with their write cache.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <ostream>
 #include <string>
 
@@ -15,6 +10,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "StorePeer.h"
+#include "Support.h"
 #include "TextFile.h"
 
 namespace fs = std::filesystem;
@@ -337,47 +333,18 @@ TEST(OutputBuffer, ControlCharactersNeverSplitARecord) {
     EXPECT_EQ(back.EntText[0].st, u"line1lc5");
 }
 
-// A temporary folder, removed with everything in it.
-struct TempDir {
-    fs::path path;
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("q907-writers-" + std::to_string(::getpid()) + "-" +
-                ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    std::u16string Name(const char* leaf) const { return FromUtf8((path / leaf).string()); }
-    std::vector<std::string> Entries() const {
-        std::vector<std::string> out;
-        for (const auto& e : fs::directory_iterator(path)) out.push_back(e.path().filename());
-        std::sort(out.begin(), out.end());
-        return out;
-    }
-};
-
-std::string ReadAll(const fs::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void WriteFile(const fs::path& p, const std::string& bytes) {
-    std::ofstream out(p, std::ios::binary);
-    out << bytes;
-}
+using q907test::ReadAll;
+using q907test::TempDir;
+using q907test::U16;
 
 TEST(SaveTempFile, EmptyBufferWritesHq) {
     TempDir dir;
     TJGdata g;
-    EXPECT_TRUE(g.SaveTempFile(dir.Name("cp.txt")));
-    EXPECT_EQ(ReadAll(dir.path / "cp.txt"), "hq\r\n");
+    EXPECT_TRUE(g.SaveTempFile(U16(dir / "cp.txt")));
+    EXPECT_EQ(ReadAll(dir / "cp.txt"), "hq\r\n");
     g.MojiCode = true;
-    EXPECT_TRUE(g.SaveTempFile(dir.Name("u8.txt")));
-    EXPECT_EQ(ReadAll(dir.path / "u8.txt"), "\xEF\xBB\xBFhq\r\n");
+    EXPECT_TRUE(g.SaveTempFile(U16(dir / "u8.txt")));
+    EXPECT_EQ(ReadAll(dir / "u8.txt"), "\xEF\xBB\xBFhq\r\n");
     EXPECT_EQ(g.t_MemN, 0);
 }
 
@@ -387,89 +354,91 @@ TEST(SaveTempFile, WritesEveryRecordWithCrLfInTheFilesEncoding) {
     g.SendMem(u"hd");
     g.S_Comment(u"日本");
     g.SendMem(u"0 0 1 1");
-    ASSERT_TRUE(g.SaveTempFile(dir.Name("cp.txt")));
-    EXPECT_EQ(ReadAll(dir.path / "cp.txt"), "hd\r\nh#\x93\xFA\x96\x7B\r\n0 0 1 1\r\n");
-    EXPECT_EQ(g.TempFileBytes(), ReadAll(dir.path / "cp.txt"));
+    ASSERT_TRUE(g.SaveTempFile(U16(dir / "cp.txt")));
+    EXPECT_EQ(ReadAll(dir / "cp.txt"), "hd\r\nh#\x93\xFA\x96\x7B\r\n0 0 1 1\r\n");
+    EXPECT_EQ(g.TempFileBytes(), ReadAll(dir / "cp.txt"));
 
     g.MojiCode = true;
-    ASSERT_TRUE(g.SaveTempFile(dir.Name("u8.txt")));
-    EXPECT_EQ(ReadAll(dir.path / "u8.txt"),
+    ASSERT_TRUE(g.SaveTempFile(U16(dir / "u8.txt")));
+    EXPECT_EQ(ReadAll(dir / "u8.txt"),
               "\xEF\xBB\xBFhd\r\nh#\xE6\x97\xA5\xE6\x9C\xAC\r\n0 0 1 1\r\n");
     // Saving leaves the buffer as it was: a second save writes the same.
     EXPECT_EQ(g.t_MemN, 3);
-    ASSERT_TRUE(g.SaveTempFile(dir.Name("u8.txt")));
-    EXPECT_EQ(ReadAll(dir.path / "u8.txt"), g.TempFileBytes());
+    ASSERT_TRUE(g.SaveTempFile(U16(dir / "u8.txt")));
+    EXPECT_EQ(ReadAll(dir / "u8.txt"), g.TempFileBytes());
 }
 
 TEST(SaveTempFile, ReplacesAnExistingFile) {
     TempDir dir;
-    WriteFile(dir.path / "JWC_TEMP.TXT", "old content that is longer than the new one\r\n");
+    q907test::WriteAll(dir / "JWC_TEMP.TXT", "old content that is longer than the new one\r\n");
     TJGdata g;
     g.SendMem(u"hd");
-    ASSERT_TRUE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
-    EXPECT_EQ(ReadAll(dir.path / "JWC_TEMP.TXT"), "hd\r\n");
+    ASSERT_TRUE(g.SaveTempFile(U16(dir / "JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadAll(dir / "JWC_TEMP.TXT"), "hd\r\n");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST(SaveTempFile, FailedWriteDeletesTheFileAndLeavesNoTemporary) {
     TempDir dir;
-    WriteFile(dir.path / "JWC_TEMP.TXT", "old\r\n");
+    q907test::WriteAll(dir / "JWC_TEMP.TXT", "old\r\n");
     TJGdata g;
     for (int i = 0; i < 50; ++i) g.SendMem(u"0 0 1 1");
     textfile::testing::FailWritesAfter(10);
-    const bool ok = g.SaveTempFile(dir.Name("JWC_TEMP.TXT"));
+    const bool ok = g.SaveTempFile(U16(dir / "JWC_TEMP.TXT"));
     textfile::testing::FailWritesAfter(-1);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(dir.Entries().empty());
     EXPECT_EQ(g.t_MemN, 50);
 
     // The caller carries on: the next save works.
-    EXPECT_TRUE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
-    EXPECT_EQ(ReadAll(dir.path / "JWC_TEMP.TXT"), g.TempFileBytes());
+    EXPECT_TRUE(g.SaveTempFile(U16(dir / "JWC_TEMP.TXT")));
+    EXPECT_EQ(ReadAll(dir / "JWC_TEMP.TXT"), g.TempFileBytes());
 }
 
 TEST(SaveTempFile, FolderThatIsAFileFailsWithoutLeavingAnything) {
     TempDir dir;
-    WriteFile(dir.path / "plain", "not a folder");
+    q907test::WriteAll(dir / "plain", "not a folder");
     TJGdata g;
     g.SendMem(u"hd");
-    EXPECT_FALSE(g.SaveTempFile(dir.Name("plain/JWC_TEMP.TXT")));
+    EXPECT_FALSE(g.SaveTempFile(U16(dir / "plain/JWC_TEMP.TXT")));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"plain"});
-    EXPECT_EQ(ReadAll(dir.path / "plain"), "not a folder");
+    EXPECT_EQ(ReadAll(dir / "plain"), "not a folder");
 }
 
 TEST(SaveTempFile, TargetThatIsAFolderIsLeftAlone) {
     TempDir dir;
-    fs::create_directory(dir.path / "JWC_TEMP.TXT");
-    WriteFile(dir.path / "JWC_TEMP.TXT" / "inside", "x");
+    fs::create_directory(dir / "JWC_TEMP.TXT");
+    q907test::WriteAll(dir / "JWC_TEMP.TXT" / "inside", "x");
     TJGdata g;
     g.SendMem(u"hd");
-    EXPECT_FALSE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
-    EXPECT_TRUE(fs::is_directory(dir.path / "JWC_TEMP.TXT"));
-    EXPECT_EQ(ReadAll(dir.path / "JWC_TEMP.TXT" / "inside"), "x");
+    EXPECT_FALSE(g.SaveTempFile(U16(dir / "JWC_TEMP.TXT")));
+    EXPECT_TRUE(fs::is_directory(dir / "JWC_TEMP.TXT"));
+    EXPECT_EQ(ReadAll(dir / "JWC_TEMP.TXT" / "inside"), "x");
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST(SaveTempFile, ThroughALinkReplacesTheFileItPointsTo) {
+    Q907_SKIP_ON_WINDOWS("Wine makes no symbolic links");
     TempDir dir;
-    fs::create_directory(dir.path / "real");
-    WriteFile(dir.path / "real" / "JWC_TEMP.TXT", "old\r\n");
-    fs::create_symlink(dir.path / "real" / "JWC_TEMP.TXT", dir.path / "JWC_TEMP.TXT");
+    fs::create_directory(dir / "real");
+    q907test::WriteAll(dir / "real" / "JWC_TEMP.TXT", "old\r\n");
+    fs::create_symlink(dir / "real" / "JWC_TEMP.TXT", dir / "JWC_TEMP.TXT");
     TJGdata g;
     g.SendMem(u"hd");
-    ASSERT_TRUE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
-    EXPECT_TRUE(fs::is_symlink(dir.path / "JWC_TEMP.TXT"));
-    EXPECT_EQ(ReadAll(dir.path / "real" / "JWC_TEMP.TXT"), "hd\r\n");
+    ASSERT_TRUE(g.SaveTempFile(U16(dir / "JWC_TEMP.TXT")));
+    EXPECT_TRUE(fs::is_symlink(dir / "JWC_TEMP.TXT"));
+    EXPECT_EQ(ReadAll(dir / "real" / "JWC_TEMP.TXT"), "hd\r\n");
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT", "real"}));
 }
 
 TEST(SaveTempFile, NeverReplacesAPipeOrDevice) {
+    Q907_SKIP_ON_WINDOWS("Windows has no named pipes in folders");
     TempDir dir;
-    const fs::path fifo = dir.path / "JWC_TEMP.TXT";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const fs::path fifo = dir / "JWC_TEMP.TXT";
+    ASSERT_TRUE(q907test::MakeFifo(fifo));
     TJGdata g;
     g.SendMem(u"hd");
-    EXPECT_FALSE(g.SaveTempFile(dir.Name("JWC_TEMP.TXT")));
+    EXPECT_FALSE(g.SaveTempFile(U16(dir / "JWC_TEMP.TXT")));
     EXPECT_TRUE(fs::is_fifo(fifo));
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }

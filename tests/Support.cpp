@@ -1,0 +1,134 @@
+#include "Support.h"
+
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+#include "support/Process.h"
+
+namespace fs = std::filesystem;
+
+namespace q907test {
+
+namespace {
+
+// Test names carry '/' and other characters a file name cannot hold.
+std::string FileNamePart(std::string_view s) {
+    std::string out;
+    for (const char c : s) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '-' || c == '_';
+        out += plain ? c : '_';
+    }
+    return out;
+}
+
+// Unique within the process: a test may hold more than one folder.
+fs::path FreshTempPath(std::string_view what) {
+    static std::atomic<unsigned> next{0};
+    return fs::temp_directory_path() /
+           ("q907-" + FileNamePart(what) + "-" + std::to_string(support::ProcessId()) + "-" +
+            std::to_string(next++));
+}
+
+}  // namespace
+
+TempDir::TempDir() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string test =
+        info == nullptr ? "suite" : std::string(info->test_suite_name()) + "." + info->name();
+    path_ = FreshTempPath(test);
+    fs::remove_all(path_);
+    fs::create_directories(path_);
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+}
+
+fs::path TempDir::operator/(std::string_view name) const {
+    return path_ / PathOf(name);
+}
+
+std::vector<std::string> TempDir::Entries() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.push_back(Utf8(e.path().filename()));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string ReadAll(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void WriteAll(const fs::path& p, std::string_view bytes) {
+    std::ofstream(p, std::ios::binary)
+        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+fs::path PathOf(std::string_view utf8) {
+    return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string Utf8(const fs::path& p) {
+    const std::u8string s = p.u8string();
+    return std::string(s.begin(), s.end());
+}
+
+std::u16string U16(const fs::path& p) {
+    return p.u16string();
+}
+
+std::string Utf16(std::u16string_view s, bool bigEndian) {
+    std::string out = bigEndian ? "\xFE\xFF" : "\xFF\xFE";
+    for (const char16_t c : s) {
+        const char hi = static_cast<char>(c >> 8);
+        const char lo = static_cast<char>(c & 0xFF);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+fs::path CliPath() {
+    return PathOf(Q907_BIN_DIR) / PathOf("q907-cli" + std::string(support::kExeSuffix));
+}
+
+RunResult Run(const fs::path& program, const std::vector<std::string>& args) {
+    // The outputs go to files rather than pipes: nothing to drain while the program runs.
+    const fs::path out = FreshTempPath("stdout"), err = FreshTempPath("stderr");
+    RunResult r;
+    r.status = support::RunProcess(program, args, out, err);
+    r.out = ReadAll(out);
+    r.err = ReadAll(err);
+    std::error_code ec;
+    fs::remove(out, ec);
+    fs::remove(err, ec);
+    return r;
+}
+
+RunResult RunCli(const std::vector<std::string>& args) {
+    return Run(CliPath(), args);
+}
+
+bool IsWindows() {
+    return support::kWindows;
+}
+
+bool MakeFifo(const fs::path& p) {
+    return support::MakeFifo(p);
+}
+
+::testing::AssertionResult HasCodePage932() {
+    const unsigned cp = support::SystemCodePage();
+    if (cp == 0 || cp == 932) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure()
+           << "the system code page is " << cp
+           << ", not 932: run the tests under a Japanese locale (LANG=ja_JP.UTF-8 for Wine)";
+}
+
+}  // namespace q907test

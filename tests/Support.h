@@ -1,0 +1,77 @@
+// What the suites share: temporary folders, whole-file reads and writes, running q907-cli,
+// UTF-8 and UTF-16 helpers, and the few differences between the platforms the tests run on.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace q907test {
+
+// A fresh, empty folder for the running test, named after the test and the process so that
+// suites running side by side never meet; removed with everything in it at the end.
+class TempDir {
+  public:
+    TempDir();
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    operator const std::filesystem::path&() const { return path_; }
+    // A name inside the folder, given in UTF-8.
+    std::filesystem::path operator/(std::string_view name) const;
+    // The names of everything in the folder, sorted, in UTF-8: shows stray temporary files.
+    std::vector<std::string> Entries() const;
+
+  private:
+    std::filesystem::path path_;
+};
+
+// The bytes of a whole file; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& p);
+// Makes the file hold exactly these bytes.
+void WriteAll(const std::filesystem::path& p, std::string_view bytes);
+
+// A path from UTF-8 and back. Narrow strings in paths are not UTF-8 everywhere, so the suites
+// convert through these.
+std::filesystem::path PathOf(std::string_view utf8);
+std::string Utf8(const std::filesystem::path& p);
+std::u16string U16(const std::filesystem::path& p);
+
+// UTF-16 bytes in one order, led by the byte-order mark of that order.
+std::string Utf16(std::u16string_view s, bool bigEndian);
+
+// A finished program: its exit status (-1 when it did not exit normally) and the exact bytes
+// it wrote to standard output and standard error.
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+// The q907-cli of this build.
+std::filesystem::path CliPath();
+// Runs a program with these arguments (UTF-8, passed as they are, no shell between) and an
+// empty standard input, and waits for it.
+RunResult Run(const std::filesystem::path& program, const std::vector<std::string>& args);
+RunResult RunCli(const std::vector<std::string>& args);
+
+bool IsWindows();
+
+// Makes a named pipe (FIFO) at p; false where the system has none in folders (Windows).
+bool MakeFifo(const std::filesystem::path& p);
+
+// The system converts CP932 as the tests expect: on Windows only when the system code page is
+// 932 (Wine gives it under a Japanese locale).
+::testing::AssertionResult HasCodePage932();
+
+}  // namespace q907test
+
+// Skips the running test on Windows, where what it checks does not exist.
+#define Q907_SKIP_ON_WINDOWS(why)                           \
+    do {                                                    \
+        if (::q907test::IsWindows()) GTEST_SKIP() << (why); \
+    } while (false)

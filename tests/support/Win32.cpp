@@ -1,0 +1,105 @@
+#include <windows.h>
+
+#include <climits>
+
+#include "Process.h"
+
+namespace q907test::support {
+
+namespace {
+
+std::wstring Wide(const std::string& utf8) {
+    if (utf8.empty()) return {};
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
+    std::wstring w(static_cast<std::size_t>(n), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), w.data(), n);
+    return w;
+}
+
+// One argument as the program's start-up code splits the command line back: quoted when it
+// holds blanks or quotes or is empty; inside quotes, a quote and the backslashes before it, and
+// the backslashes before the closing quote, are escaped.
+void AppendQuoted(std::wstring& line, const std::wstring& arg) {
+    if (!arg.empty() && arg.find_first_of(L" \t\n\v\"") == std::wstring::npos) {
+        line += arg;
+        return;
+    }
+    line += L'"';
+    std::size_t backslashes = 0;
+    for (const wchar_t c : arg) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        line.append(c == L'"' ? backslashes * 2 + 1 : backslashes, L'\\');
+        backslashes = 0;
+        line += c;
+    }
+    line.append(backslashes * 2, L'\\');
+    line += L'"';
+}
+
+HANDLE OpenInheritable(const wchar_t* name, DWORD access, DWORD disposition) {
+    SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
+    return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, disposition,
+                       FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+}  // namespace
+
+const bool kWindows = true;
+const char* const kExeSuffix = ".exe";
+
+unsigned long ProcessId() {
+    return GetCurrentProcessId();
+}
+
+unsigned SystemCodePage() {
+    return GetACP();
+}
+
+bool MakeFifo(const std::filesystem::path&) {
+    return false;
+}
+
+int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
+               const std::filesystem::path& out, const std::filesystem::path& err) {
+    // The program's own name is taken up to the closing quote, without escapes.
+    std::wstring line = L"\"" + program.wstring() + L"\"";
+    for (const std::string& a : args) {
+        line += L' ';
+        AppendQuoted(line, Wide(a));
+    }
+
+    const HANDLE in = OpenInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
+    const HANDLE o = OpenInheritable(out.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    const HANDLE e = OpenInheritable(err.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
+    int status = -1;
+    if (in != INVALID_HANDLE_VALUE && o != INVALID_HANDLE_VALUE && e != INVALID_HANDLE_VALUE) {
+        STARTUPINFOW si{};
+        si.cb = sizeof si;
+        si.dwFlags = STARTF_USESTDHANDLES;
+        si.hStdInput = in;
+        si.hStdOutput = o;
+        si.hStdError = e;
+        PROCESS_INFORMATION pi{};
+        if (CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, TRUE, 0, nullptr,
+                           nullptr, &si, &pi)) {
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            DWORD code = 0;
+            // Codes past INT_MAX are the system's for a program that crashed.
+            if (GetExitCodeProcess(pi.hProcess, &code) && code <= INT_MAX) {
+                status = static_cast<int>(code);
+            }
+            CloseHandle(pi.hThread);
+            CloseHandle(pi.hProcess);
+        }
+    }
+    for (const HANDLE h : {in, o, e}) {
+        if (h != INVALID_HANDLE_VALUE) CloseHandle(h);
+    }
+    return status;
+}
+
+}  // namespace q907test::support
