@@ -10,6 +10,7 @@
 #include "Commands.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TextFile.h"
 
 namespace {
@@ -49,11 +50,8 @@ int RunEmit(const EmitOptions& o) {
         }
         return 0;
     }
-    // A device or pipe (/dev/null, a FIFO) is written to; only files are replaced as a whole.
-    std::error_code ec;
-    const std::filesystem::file_status st = std::filesystem::status(Utf8Path(o.out), ec);
-    if (std::filesystem::exists(st) && !std::filesystem::is_regular_file(st) &&
-        !std::filesystem::is_directory(st)) {
+    // A device or pipe (/dev/null, NUL, a FIFO) is written to; only files are replaced as a whole.
+    if (platform::KindOf(Utf8Path(o.out)) == platform::FileKind::Device) {
         const std::string data = store->TempFileBytes();
         std::ofstream dev(Utf8Path(o.out), std::ios::binary);
         if (!dev.write(data.data(), static_cast<std::streamsize>(data.size())).flush()) {

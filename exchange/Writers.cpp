@@ -9,6 +9,7 @@
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Platform.h"
 #include "TextFile.h"
 
 namespace {
@@ -97,8 +98,8 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
         fs::path target = fs::canonical(p, ec);
         if (!ec) p = std::move(target);
     }
-    const fs::file_status st = fs::status(p, ec);
-    if (fs::exists(st) && !fs::is_regular_file(st)) return false;
+    const platform::FileKind kind = platform::KindOf(p);
+    if (kind == platform::FileKind::Folder || kind == platform::FileKind::Device) return false;
     if (!fn.empty()) {
         FileBytes bytes(*this);
         if (textfile::WritePieces(

@@ -25,6 +25,11 @@ std::u16string UpperCase(std::u16string_view s);
 // A file name in UTF-16 as the platform's path: UTF-8 bytes on POSIX, wide characters on Windows.
 std::filesystem::path PathOf(std::u16string_view name);
 
+// What a name stands for, links followed. Writers replace files, write to devices and pipes as
+// they are, and never put a file in the place of a folder or a device.
+enum class FileKind { None, Regular, Folder, Device };
+FileKind KindOf(const std::filesystem::path& p);
+
 // Opens an existing file for reading in binary mode; nullptr when it cannot be opened.
 std::FILE* OpenForReading(const std::filesystem::path& p);
 

@@ -103,6 +103,14 @@ std::filesystem::path PathOf(std::u16string_view name) {
     return std::filesystem::path(bytes);
 }
 
+FileKind KindOf(const std::filesystem::path& p) {
+    std::error_code ec;
+    const auto st = std::filesystem::status(p, ec);
+    if (!std::filesystem::exists(st)) return FileKind::None;
+    if (std::filesystem::is_regular_file(st)) return FileKind::Regular;
+    return std::filesystem::is_directory(st) ? FileKind::Folder : FileKind::Device;
+}
+
 std::FILE* OpenForReading(const std::filesystem::path& p) {
     return std::fopen(p.c_str(), "rb");
 }

@@ -48,6 +48,27 @@ std::filesystem::path PathOf(std::u16string_view name) {
     return std::filesystem::path(std::wstring(name.begin(), name.end()));
 }
 
+FileKind KindOf(const std::filesystem::path& p) {
+    // Devices such as NUL open like files but are not disk files (some even report file
+    // attributes), so the type of an open handle decides.
+    const HANDLE h =
+        ::CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD attrs = ::GetFileAttributesW(p.c_str());
+        if (attrs == INVALID_FILE_ATTRIBUTES) return FileKind::None;
+        return (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder : FileKind::Regular;
+    }
+    FileKind kind = FileKind::Device;
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (::GetFileType(h) == FILE_TYPE_DISK && ::GetFileInformationByHandle(h, &info)) {
+        kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Folder
+                                                                       : FileKind::Regular;
+    }
+    ::CloseHandle(h);
+    return kind;
+}
+
 std::FILE* OpenForReading(const std::filesystem::path& p) {
     return ::_wfopen(p.c_str(), L"rb");
 }
