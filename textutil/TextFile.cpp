@@ -28,26 +28,6 @@ void WidenAscii(std::u16string& out, const char* p, std::size_t n) {
         q[k] = static_cast<char16_t>(static_cast<unsigned char>(p[k]));
 }
 
-void DecodeUtf8(std::string_view b, std::u16string& out) {
-    const std::size_t j =
-        std::find_if(b.begin(), b.end(),
-                     [](char c) { return !IsAscii(static_cast<unsigned char>(c)); }) -
-        b.begin();
-    WidenAscii(out, b.data(), j);
-    codec::AppendUtf8(b.substr(j), out);
-}
-
-// ASCII runs are widened directly; the code page's tables convert the rest.
-void DecodeCp932(std::string_view b, std::u16string& out) {
-    out.reserve(b.size());
-    const std::size_t j =
-        std::find_if(b.begin(), b.end(),
-                     [](char c) { return !IsAscii(static_cast<unsigned char>(c)); }) -
-        b.begin();
-    WidenAscii(out, b.data(), j);
-    codec::AppendCp932(b.substr(j), out);
-}
-
 // Bytes of a word (little-endian order: the first byte lowest) in two tests: some byte has its
 // top bit set; some byte is below 0x0E (the range that holds CR, LF and NUL).
 constexpr uint64_t kOnes = 0x0101010101010101ULL;
@@ -101,6 +81,25 @@ void DecodeUtf16(std::string_view b, bool bigEndian, std::u16string& out) {
         out[k] = static_cast<char16_t>((hi << 8) | lo);
     }
     if (b.size() % 2 != 0) out.push_back(u'\uFFFD');  // a lone last byte
+}
+
+// The byte-order mark at the start of a file decides its encoding; without one it is CP932.
+// Gives the bytes after the mark.
+std::string_view TakeMark(std::string_view bytes, Encoding& enc) {
+    constexpr struct {
+        std::string_view mark;
+        Encoding enc;
+    } kMarks[] = {{"\xEF\xBB\xBF", Encoding::Utf8},
+                  {"\xFF\xFE", Encoding::Utf16LE},
+                  {"\xFE\xFF", Encoding::Utf16BE}};
+    for (const auto& m : kMarks) {
+        if (bytes.substr(0, m.mark.size()) == m.mark) {
+            enc = m.enc;
+            return bytes.substr(m.mark.size());
+        }
+    }
+    enc = Encoding::Cp932;
+    return bytes;
 }
 
 std::atomic<std::ptrdiff_t> g_failWritesAfter{-1};
@@ -220,19 +219,7 @@ bool ReadBytes(const std::filesystem::path& p, std::string& bytes) {
 
 std::u16string Decode(std::string_view bytes, Encoding& enc) {
     std::u16string out;
-    const auto starts = [&](std::string_view mark) { return bytes.substr(0, mark.size()) == mark; };
-    if (starts("\xEF\xBB\xBF")) {
-        enc = Encoding::Utf8;
-        bytes.remove_prefix(3);
-    } else if (starts("\xFF\xFE")) {
-        enc = Encoding::Utf16LE;
-        bytes.remove_prefix(2);
-    } else if (starts("\xFE\xFF")) {
-        enc = Encoding::Utf16BE;
-        bytes.remove_prefix(2);
-    } else {
-        enc = Encoding::Cp932;
-    }
+    bytes = TakeMark(bytes, enc);
     if (enc == Encoding::Utf16LE || enc == Encoding::Utf16BE) {
         DecodeUtf16(bytes, enc == Encoding::Utf16BE, out);
         const std::size_t nul = out.find(u'\0');
@@ -242,14 +229,12 @@ std::u16string Decode(std::string_view bytes, Encoding& enc) {
     // In UTF-8 and CP932 a zero byte is always the NUL character.
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
-    if (enc == Encoding::Utf8) {
-        DecodeUtf8(bytes, out);
-    } else {
-        DecodeCp932(bytes, out);
-    }
+    out.reserve(bytes.size());
+    DecodeLine(bytes, enc == Encoding::Utf8, out);
     return out;
 }
 
+// ASCII runs are widened directly; the rest goes through the conversions, which read it alike.
 void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out) {
     out.clear();
     const std::size_t n = bytes.size();
@@ -265,21 +250,7 @@ void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out) {
 
 std::string_view LineDecoder::Start(std::string_view first) {
     started_ = true;
-    const auto starts = [&](std::string_view mark) { return first.substr(0, mark.size()) == mark; };
-    if (starts("\xEF\xBB\xBF")) {
-        enc_ = Encoding::Utf8;
-        return first.substr(3);
-    }
-    if (starts("\xFF\xFE")) {
-        enc_ = Encoding::Utf16LE;
-        return first.substr(2);
-    }
-    if (starts("\xFE\xFF")) {
-        enc_ = Encoding::Utf16BE;
-        return first.substr(2);
-    }
-    enc_ = Encoding::Cp932;
-    return first;
+    return TakeMark(first, enc_);
 }
 
 bool LineDecoder::FeedLines(std::string_view bytes, void* fn, Sink sink) {
