@@ -11,6 +11,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "StorePeer.h"
+#include "Support.h"
 
 namespace {
 
@@ -417,6 +418,7 @@ TEST(Growth, ArgumentsFromTheGrowingArrayAreCopiedFirst) {
 }
 
 TEST(RoundTrip, AStoreBuiltWithAddersReadsBackWhole) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     TJGdata g;
     g.WidF = true;
     g.A_LGrp(1);

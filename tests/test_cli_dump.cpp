@@ -107,6 +107,7 @@ TEST_F(CliDump, SampleDrawingFieldByField) {
 }
 
 TEST_F(CliDump, ReportsEveryEncoding) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const json cp = Dump(fs::path(Q907_TEST_DATA) / "reader_cp932.txt");
     EXPECT_EQ(cp["encoding"], "cp932");
     EXPECT_EQ(cp["MojiCode"], false);

@@ -242,6 +242,7 @@ const std::vector<HostileCase>& HostileCases() {
 class HostileInput : public ::testing::TestWithParam<HostileCase> {};
 
 TEST_P(HostileInput, ReadsAndWritesBackToAFixedPoint) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const HostileCase& c = GetParam();
     const std::string input = c.bytes();
     const auto first = Read(input);

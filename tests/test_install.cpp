@@ -13,11 +13,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
+using q907test::ReadAll;
+
 std::string Quote(const fs::path& p) {
     return "'" + p.string() + "'";
 }
-
-using q907test::ReadAll;
 
 struct Workspace {
     q907test::TempDir dir;

@@ -353,6 +353,7 @@ TEST(SettingsFile, EmptyLineFiftyFiveEmptiesTheName) {
 }
 
 TEST(SettingsFile, DetectsTheEncodingByItsMarkElseCp932) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     // Lines 1..5, a width for row 1, then line 55 with a Japanese path; mixed line ends.
     const std::u16string name = u"/設定/幅.set";
     auto utf16 = [&](bool le) {

@@ -460,6 +460,7 @@ class FileOps : public ::testing::Test {
 };
 
 TEST_F(FileOps, FileExistSeesFilesOnly) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const fs::path file = MakeFile("a.txt");
     fs::create_directory(dir_ / "sub");
     const fs::path japanese = MakeFile("図面.txt");
@@ -472,7 +473,8 @@ TEST_F(FileOps, FileExistSeesFilesOnly) {
 }
 
 TEST_F(FileOps, FileExistFollowsLinks) {
-    Q907_SKIP_ON_WINDOWS("Wine makes no symbolic links");
+    Q907_SKIP_ON_WINDOWS(
+        "Wine 8 makes no symbolic links: CreateSymbolicLinkW succeeds and makes nothing");
     const fs::path file = MakeFile("a.txt");
     fs::create_symlink(file, dir_ / "link");
     fs::create_symlink(dir_ / "missing", dir_ / "dangling");
@@ -482,6 +484,7 @@ TEST_F(FileOps, FileExistFollowsLinks) {
 }
 
 TEST_F(FileOps, FileDelDeletesFilesAndReportsFailure) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const fs::path file = MakeFile("日本.txt");
     EXPECT_TRUE(FileDel(Name(file)));
     EXPECT_FALSE(fs::exists(file));

@@ -628,6 +628,7 @@ std::string Utf16(std::u16string_view s, bool bigEndian) {
 }
 
 TEST(Reader, EveryEncoding) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const std::u16string text = u"ch 0 0 1 0 \"表示テスト\r\n1 2 3 4\r\n";
     // "表示テスト" in CP932; the second byte of 表 is a backslash.
     const std::string cp932 =
@@ -713,6 +714,7 @@ TEST_F(ReaderFile, MissingFileOrFolderLeavesTheStoreButClearsMojiCode) {
 }
 
 TEST_F(ReaderFile, NameWithJapaneseCharacters) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     TJGdata d;
     d.OpenTempFile(Write("図面 一.txt", "1 2 3 4\r\n"));
     EXPECT_EQ(d.EntLineN, 1);

@@ -66,6 +66,7 @@ class GeneratedDrawing : public ::testing::TestWithParam<Drawing> {};
 // only the other coinciding pairs). The attributes the file cannot carry back are listed in
 // EntityText.h.
 TEST_P(GeneratedDrawing, SecondReadHoldsWhatTheWritersKeep) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const std::string input = Generated(GetParam());
     ASSERT_FALSE(input.empty());
 

@@ -60,6 +60,7 @@ class TextFileTest : public ::testing::Test {
 // The four fixtures hold the same lines with CR LF, LF and CR line ends mixed; the CP932 one
 // uses characters whose mapping differs from plain Shift_JIS (～ － ∥ ￢ ①).
 TEST_F(TextFileTest, FixturesOfEachEncodingGiveTheSameLines) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const Lines expected = {u"hd",      u"ch 0 0 1 0 \"日本語テキスト①", u"ｱｲｳｴｵ",
                             u"～－∥￢", u"cn$<ＭＳ ゴシック>",           u"",
                             u"last"};
@@ -175,6 +176,7 @@ TEST_F(TextFileTest, InvalidBytesBecomeReplacementCharacters) {
 
 // Second bytes of CP932 characters include ASCII values such as "\" and "|".
 TEST_F(TextFileTest, Cp932TrailBytesInTheAsciiRange) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     Encoding enc{};
     const std::string bytes = "\x83\x5C"s + "a" + "\x95\x5C\x81\x7C" + "\\";
     EXPECT_EQ(ToUtf8(textfile::Decode(bytes, enc)), "ソa表－\\");
@@ -193,6 +195,7 @@ TEST(Encode, Utf8WithOneMarkAndCrLfAfterEveryLine) {
 }
 
 TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const std::u16string lines[] = {u"a", u"日本～①ｱ"};
     EXPECT_EQ(textfile::EncodeLines(lines, 2, false),
               "a\r\n\x93\xFA\x96\x7B\x81\x60\x87\x40\xB1\r\n");
@@ -214,6 +217,7 @@ TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
 }
 
 TEST(Encode, AppendKeepsWhatIsThere) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     std::string out = "hd\r\n";
     textfile::AppendEncodedLine(out, u"ch \"図", true);
     textfile::AppendEncodedLine(out, u"ch \"図", false);
@@ -225,6 +229,7 @@ TEST(Encode, AppendKeepsWhatIsThere) {
 // Round trips
 
 TEST_F(TextFileTest, SaveAndLoadRoundTrip) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     const Lines common = {u"hd", u"ch 0 0 1 0 \"図面～①－ｱｲｳ", u"", u"cn$<ＭＳ ゴシック>", u"hq"};
     for (const bool utf8 : {false, true}) {
         const fs::path p = dir_ / (utf8 ? "u.txt" : "s.txt");
@@ -239,6 +244,7 @@ TEST_F(TextFileTest, SaveAndLoadRoundTrip) {
 
 // Larger than the read chunk, with Japanese text spread through ASCII lines.
 TEST_F(TextFileTest, LargeFileRoundTrip) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     Lines lines;
     for (int k = 0; k < 30000; ++k) {
         std::u16string l = u"sl " + IntToTxt(k) + u" 0 " + DblToTxt(k * 0.5) + u" 1";

@@ -349,6 +349,7 @@ TEST(SaveTempFile, EmptyBufferWritesHq) {
 }
 
 TEST(SaveTempFile, WritesEveryRecordWithCrLfInTheFilesEncoding) {
+    ASSERT_TRUE(q907test::HasCodePage932());
     TempDir dir;
     TJGdata g;
     g.SendMem(u"hd");
@@ -418,7 +419,8 @@ TEST(SaveTempFile, TargetThatIsAFolderIsLeftAlone) {
 }
 
 TEST(SaveTempFile, ThroughALinkReplacesTheFileItPointsTo) {
-    Q907_SKIP_ON_WINDOWS("Wine makes no symbolic links");
+    Q907_SKIP_ON_WINDOWS(
+        "Wine 8 makes no symbolic links: CreateSymbolicLinkW succeeds and makes nothing");
     TempDir dir;
     fs::create_directory(dir / "real");
     q907test::WriteAll(dir / "real" / "JWC_TEMP.TXT", "old\r\n");
