@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace linewidth {
 
@@ -14,6 +15,9 @@ int32_t LtpToRow(int32_t ltp);
 
 // The exchange line-type number of grid row 1..49 (the inverse of LtpToRow).
 int32_t RowToLtp(int32_t row);
+
+// Headings of the grid's row 0: line type, count, width.
+inline constexpr std::u16string_view kGridHeadings[3] = {u"線種", u"要素数", u"線幅"};
 
 // Title shown in column 0 of grid row 1..49.
 std::u16string RowTitle(int32_t row);

@@ -60,9 +60,21 @@ bool SaveDatFile(Settings& s, const std::u16string& path) {
     return textfile::Save(ToPath(path), lines.data(), lines.size(), true);
 }
 
+namespace {
+
+// Where a path's name part begins: after the last separator of the platform's paths, which
+// are "/" everywhere and "\" too where it is the preferred one.
+std::size_t NameStart(std::u16string_view path) {
+    constexpr std::u16string_view kSeparators =
+        std::filesystem::path::preferred_separator == '/' ? u"/" : u"/\\";
+    const std::size_t slash = path.find_last_of(kSeparators);
+    return slash == std::u16string_view::npos ? 0 : slash + 1;
+}
+
+}  // namespace
+
 std::u16string DatFilePath(std::u16string_view exePath) {
-    const std::size_t slash = exePath.find_last_of(u'/');
-    const std::size_t nameAt = slash == std::u16string_view::npos ? 0 : slash + 1;
+    const std::size_t nameAt = NameStart(exePath);
     const std::size_t dot = exePath.find_last_of(u'.');
     const bool hasExt = dot != std::u16string_view::npos && dot > nameAt;
     std::u16string p(hasExt ? exePath.substr(0, dot) : exePath);
@@ -71,14 +83,11 @@ std::u16string DatFilePath(std::u16string_view exePath) {
 }
 
 std::u16string FolderPart(std::u16string_view path) {
-    const std::size_t slash = path.find_last_of(u'/');
-    return slash == std::u16string_view::npos ? std::u16string()
-                                              : std::u16string(path.substr(0, slash + 1));
+    return std::u16string(path.substr(0, NameStart(path)));
 }
 
 std::u16string NamePart(std::u16string_view path) {
-    const std::size_t slash = path.find_last_of(u'/');
-    return std::u16string(slash == std::u16string_view::npos ? path : path.substr(slash + 1));
+    return std::u16string(path.substr(NameStart(path)));
 }
 
 bool HasSetExtension(std::u16string_view path) {

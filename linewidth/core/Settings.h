@@ -46,6 +46,7 @@ bool SaveDatFile(Settings& s, const std::u16string& path);
 std::u16string DatFilePath(std::u16string_view exePath);
 
 // Folder part (with its trailing separator; empty when there is none) and name part of a path.
+// The separator is "/", and on Windows "\" as well.
 std::u16string FolderPart(std::u16string_view path);
 std::u16string NamePart(std::u16string_view path);
 

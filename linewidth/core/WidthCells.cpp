@@ -92,4 +92,8 @@ int32_t FillValue(std::u16string_view box) {
     return ClampWidth(TxtToInt(box));
 }
 
+RowSpan WidthRowsOf(int32_t top, int32_t bottom) {
+    return {top < 1 ? 1 : top, bottom > kRows ? kRows : bottom};
+}
+
 }  // namespace linewidth

@@ -28,6 +28,13 @@ CellReading ReadWidthCells(const RowTexts& cells);
 // The message that refuses an unreadable cell: the fixed text and the row's title.
 std::u16string BadWidthMessage(int32_t row);
 
+// The width rows among the grid rows top..bottom that a selection spans (first > last when
+// there are none): the rows the fill button writes.
+struct RowSpan {
+    int32_t first = 1, last = 0;
+};
+RowSpan WidthRowsOf(int32_t top, int32_t bottom);
+
 // The value the fill button writes: the box read as a plain integer (anything else is 0),
 // brought into range.
 int32_t FillValue(std::u16string_view box);

@@ -258,9 +258,7 @@ void TForm1::FormShow() {
     CheckBox3->setText(Q(KindCaption(kKindArcs, JG->EntArcN)));
     CountEntLtp();
 
-    StringGrid1->SetCell(0, 0, QStringLiteral("線種"));
-    StringGrid1->SetCell(0, 1, QStringLiteral("要素数"));
-    StringGrid1->SetCell(0, 2, QStringLiteral("線幅"));
+    for (int col = 0; col < 3; ++col) StringGrid1->SetCell(0, col, Q(kGridHeadings[col]));
     for (int32_t row = 1; row <= kRows; ++row) {
         StringGrid1->SetCell(row, 0, Q(RowTitle(row)));
         StringGrid1->SetCell(row, 1, Q(IntToTxt(JWWnum[static_cast<std::size_t>(row)])));
@@ -356,9 +354,8 @@ void TForm1::Button6Click() {
     const QString text = Q(IntToTxt(v));
     Edit1->setText(text);
     const auto [top, bottom] = StringGrid1->SelectedRows();
-    for (int row = std::max(top, 1); row <= std::min(bottom, static_cast<int>(kRows)); ++row) {
-        StringGrid1->SetCell(row, 2, text);
-    }
+    const RowSpan rows = WidthRowsOf(top, bottom);
+    for (int32_t row = rows.first; row <= rows.last; ++row) StringGrid1->SetCell(row, 2, text);
 }
 
 void TForm1::ShowFlagsAndWidths() {

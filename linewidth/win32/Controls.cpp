@@ -1,0 +1,123 @@
+#include "Controls.h"
+
+#include <commctrl.h>
+
+#include "WinText.h"
+
+namespace controls {
+
+namespace {
+
+constexpr wchar_t kPanelClass[] = L"TPanel";
+
+int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
+    *reinterpret_cast<bool*>(found) = true;
+    return 0;
+}
+
+bool FaceInstalled(const wchar_t* face) {
+    LOGFONTW lf{};
+    lf.lfCharSet = DEFAULT_CHARSET;
+    lstrcpynW(lf.lfFaceName, face, LF_FACESIZE);
+    bool found = false;
+    HDC dc = GetDC(nullptr);
+    EnumFontFamiliesExW(dc, &lf, &NoteFace, reinterpret_cast<LPARAM>(&found), 0);
+    ReleaseDC(nullptr, dc);
+    return found;
+}
+
+// Notifications and colour requests of a container's controls go to the top-level window,
+// which handles them all.
+LRESULT Forward(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, bool& forwarded) {
+    forwarded = true;
+    switch (msg) {
+        case WM_COMMAND:
+        case WM_NOTIFY:
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+            return SendMessageW(GetAncestor(hwnd, GA_ROOT), msg, wp, lp);
+        default:
+            forwarded = false;
+            return 0;
+    }
+}
+
+LRESULT CALLBACK PanelProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    bool forwarded;
+    const LRESULT r = Forward(hwnd, msg, wp, lp, forwarded);
+    if (forwarded) return r;
+    if (msg == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        FillRect(dc, &rc, reinterpret_cast<HBRUSH>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)));
+        DrawEdge(dc, &rc, BDR_RAISEDINNER, BF_RECT);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    if (msg == WM_ERASEBKGND) return 1;
+    return DefWindowProcW(hwnd, msg, wp, lp);
+}
+
+LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD_PTR) {
+    bool forwarded;
+    const LRESULT r = Forward(hwnd, msg, wp, lp, forwarded);
+    if (forwarded) return r;
+    if (msg == WM_ERASEBKGND) {
+        // A group box paints only its frame and caption: its inside takes the window's colour.
+        auto dc = reinterpret_cast<HDC>(wp);
+        const LRESULT brush = SendMessageW(GetAncestor(hwnd, GA_ROOT), WM_CTLCOLORSTATIC, wp,
+                                           reinterpret_cast<LPARAM>(hwnd));
+        RECT rc;
+        GetClientRect(hwnd, &rc);
+        FillRect(dc, &rc, reinterpret_cast<HBRUSH>(brush));
+        return 1;
+    }
+    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ContainerProc, 1);
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
+
+}  // namespace
+
+HFONT WindowFont() {
+    const wchar_t* face = FaceInstalled(L"Tahoma") ? L"Tahoma" : L"MS Shell Dlg";
+    return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                       DEFAULT_PITCH | FF_SWISS, face);
+}
+
+HWND Panel(HWND parent, const Bounds& b, HBRUSH back) {
+    WNDCLASSEXW wc{};
+    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kPanelClass, &wc)) {
+        wc.cbSize = sizeof(wc);
+        wc.lpfnWndProc = &PanelProc;
+        wc.hInstance = GetModuleHandleW(nullptr);
+        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+        wc.lpszClassName = kPanelClass;
+        RegisterClassExW(&wc);
+    }
+    HWND panel =
+        CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, b.x, b.y, b.w,
+                        b.h, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(back));
+    return panel;
+}
+
+void ReportToWindow(HWND container) {
+    SetWindowSubclass(container, &ContainerProc, 1, 0);
+}
+
+HWND Control(HWND parent, const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
+             int id, const Bounds& b, HFONT font) {
+    HWND hwnd = CreateWindowExW(
+        exStyle, cls, W(text).c_str(), WS_CHILD | WS_VISIBLE | style, b.x, b.y, b.w, b.h, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    return hwnd;
+}
+
+}  // namespace controls

@@ -1,0 +1,510 @@
+#include "StringGrid.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+
+#include "WinText.h"
+
+namespace {
+
+constexpr wchar_t kClassName[] = L"TStringGrid";
+constexpr int kLine = 1;  // grid line width
+constexpr int kTextIndent = 2;
+
+void RegisterGridClass(WNDPROC proc) {
+    WNDCLASSEXW wc{};
+    if (GetClassInfoExW(GetModuleHandleW(nullptr), kClassName, &wc)) return;
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = kClassName;
+    RegisterClassExW(&wc);
+}
+
+bool ShiftHeld() {
+    return GetKeyState(VK_SHIFT) < 0;
+}
+
+}  // namespace
+
+TStringGrid::TStringGrid(HWND parent, const RECT& bounds, int rows, int cols, int fixedRows,
+                         int fixedCols, HFONT font)
+    : font_(font),
+      rows_(rows),
+      cols_(cols),
+      fixedRows_(fixedRows),
+      fixedCols_(fixedCols),
+      colWidths_(static_cast<std::size_t>(cols), 64),
+      cells_(static_cast<std::size_t>(rows * cols)),
+      current_(fixedRows, fixedCols),
+      anchor_(fixedRows, fixedCols),
+      topRow_(fixedRows) {
+    RegisterGridClass(&TStringGrid::WndProc);
+    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
+                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN,
+                            bounds.left, bounds.top, bounds.right - bounds.left,
+                            bounds.bottom - bounds.top, parent, nullptr, GetModuleHandleW(nullptr),
+                            this);
+    UpdateScrollBar();
+}
+
+TStringGrid::~TStringGrid() {
+    if (hwnd_ && IsWindow(hwnd_)) {
+        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
+        DestroyWindow(hwnd_);
+    }
+}
+
+void TStringGrid::SetColWidth(int col, int width) {
+    colWidths_[static_cast<std::size_t>(col)] = width;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TStringGrid::SetRowHeight(int height) {
+    rowHeight_ = height;
+    UpdateScrollBar();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+const std::u16string& TStringGrid::Cell(int row, int col) const {
+    return cells_[static_cast<std::size_t>(row * cols_ + col)];
+}
+
+void TStringGrid::SetCell(int row, int col, std::u16string_view text) {
+    if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
+    cells_[static_cast<std::size_t>(row * cols_ + col)] = text;
+    const RECT r = CellRect(row, col);
+    InvalidateRect(hwnd_, &r, FALSE);
+}
+
+TStringGrid::TGridRect TStringGrid::Selection() const {
+    return {std::min(current_.second, anchor_.second), std::min(current_.first, anchor_.first),
+            std::max(current_.second, anchor_.second), std::max(current_.first, anchor_.first)};
+}
+
+void TStringGrid::SetCurrent(int row, int col) {
+    MoveCurrent(row, col, false);
+}
+
+void TStringGrid::SetSelection(const TGridRect& r) {
+    MoveCurrent(r.Top, r.Left, false);
+    anchor_ = {std::clamp(r.Bottom, fixedRows_, rows_ - 1),
+               std::clamp(r.Right, fixedCols_, cols_ - 1)};
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+std::pair<int, int> TStringGrid::SelectedRows() const {
+    const TGridRect s = Selection();
+    return {s.Top, s.Bottom};
+}
+
+int TStringGrid::ColLeft(int col) const {
+    int x = 0;
+    for (int c = 0; c < col; ++c) x += colWidths_[static_cast<std::size_t>(c)] + kLine;
+    return x;
+}
+
+int TStringGrid::RowTopOnScreen(int row) const {
+    if (row < fixedRows_) return row * (rowHeight_ + kLine);
+    return (fixedRows_ + row - topRow_) * (rowHeight_ + kLine);
+}
+
+int TStringGrid::FullyVisibleRows() const {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int below = client.bottom - fixedRows_ * (rowHeight_ + kLine);
+    return std::max(1, below / (rowHeight_ + kLine));
+}
+
+int TStringGrid::MaxTopRow() const {
+    return std::max(fixedRows_, rows_ - FullyVisibleRows());
+}
+
+RECT TStringGrid::CellRect(int row, int col) const {
+    RECT r{};
+    if (row >= fixedRows_ && row < topRow_) return r;
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int top = RowTopOnScreen(row);
+    if (top >= client.bottom) return r;
+    r.left = ColLeft(col);
+    r.top = top;
+    r.right = r.left + colWidths_[static_cast<std::size_t>(col)];
+    r.bottom = top + rowHeight_;
+    return r;
+}
+
+std::pair<int, int> TStringGrid::HitTest(POINT pt) const {
+    int col = -1;
+    for (int c = 0, x = 0; c < cols_; ++c) {
+        const int right = x + colWidths_[static_cast<std::size_t>(c)] + kLine;
+        if (pt.x >= x && pt.x < right) col = c;
+        x = right;
+    }
+    if (col < 0 || pt.y < 0) return {-1, -1};
+    const int band = pt.y / (rowHeight_ + kLine);
+    const int row = band < fixedRows_ ? band : topRow_ + band - fixedRows_;
+    if (row >= rows_) return {-1, -1};
+    return {row, col};
+}
+
+void TStringGrid::UpdateScrollBar() {
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL;
+    si.nMin = fixedRows_;
+    si.nMax = rows_ - 1;
+    si.nPage = static_cast<UINT>(FullyVisibleRows());
+    si.nPos = topRow_;
+    SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+}
+
+void TStringGrid::ScrollTo(int top) {
+    top = std::clamp(top, fixedRows_, MaxTopRow());
+    if (top == topRow_) return;
+    EndEdit(true, true);
+    topRow_ = top;
+    UpdateScrollBar();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TStringGrid::EnsureVisible(int row) {
+    if (row < fixedRows_) return;
+    if (row < topRow_) {
+        ScrollTo(row);
+    } else if (row >= topRow_ + FullyVisibleRows()) {
+        ScrollTo(row - FullyVisibleRows() + 1);
+    }
+}
+
+void TStringGrid::MoveCurrent(int row, int col, bool extend) {
+    EndEdit(true, false);
+    current_ = {std::clamp(row, fixedRows_, rows_ - 1), std::clamp(col, fixedCols_, cols_ - 1)};
+    if (!extend) anchor_ = current_;
+    EnsureVisible(current_.first);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TStringGrid::MoveBy(int dRow, int dCol, bool extend) {
+    MoveCurrent(current_.first + dRow, current_.second + dCol, extend);
+}
+
+void TStringGrid::StartEdit(const std::u16string* replacement) {
+    if (editor_ || IsFixed(current_.first, current_.second)) return;
+    EnsureVisible(current_.first);
+    anchor_ = current_;
+    editCell_ = current_;
+    const RECT r = CellRect(current_.first, current_.second);
+    editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left,
+                              r.top + (rowHeight_ - 16) / 2, r.right - r.left, 16, hwnd_, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN, kTextIndent - 1);
+    SetWindowSubclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    const std::u16string& text =
+        replacement ? *replacement : Cell(editCell_.first, editCell_.second);
+    SetText(editor_, text);
+    SetFocus(editor_);
+    const LPARAM end = static_cast<LPARAM>(text.size());
+    SendMessageW(editor_, EM_SETSEL, static_cast<WPARAM>(end), end);
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TStringGrid::EndEdit(bool keep, bool refocus) {
+    if (!editor_ || ending_) return;
+    ending_ = true;
+    if (keep)
+        cells_[static_cast<std::size_t>(editCell_.first * cols_ + editCell_.second)] =
+            WindowText(editor_);
+    const bool hadFocus = GetFocus() == editor_;
+    HWND editor = editor_;
+    editor_ = nullptr;
+    if (hadFocus && refocus) SetFocus(hwnd_);
+    DestroyWindow(editor);
+    ending_ = false;
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TStringGrid::DragTo(POINT pt) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    const int headingBottom = fixedRows_ * (rowHeight_ + kLine);
+    int row;
+    if (pt.y < headingBottom) {
+        row = topRow_ - 1;  // above the scrolling rows: pull the grid down
+    } else if (pt.y >= client.bottom) {
+        row = topRow_ + FullyVisibleRows();
+    } else {
+        row = HitTest(pt).first;
+        if (row < 0) row = rows_ - 1;
+    }
+    int col = cols_ - 1;
+    for (int c = 0, x = 0; c < cols_; ++c) {
+        x += colWidths_[static_cast<std::size_t>(c)] + kLine;
+        if (pt.x < x) {
+            col = c;
+            break;
+        }
+    }
+    MoveCurrent(row, col, true);
+}
+
+void TStringGrid::Paint(HDC dc) {
+    RECT client;
+    GetClientRect(hwnd_, &client);
+    HDC mem = CreateCompatibleDC(dc);
+    HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
+    HGDIOBJ oldBmp = SelectObject(mem, bmp);
+    HGDIOBJ oldFont = SelectObject(mem, font_);
+    SetBkMode(mem, TRANSPARENT);
+    FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
+
+    const bool focused = GetFocus() == hwnd_;
+    const TGridRect sel = Selection();
+    HBRUSH lineBrush = GetSysColorBrush(COLOR_BTNSHADOW);
+    const int lastRow = std::min(rows_ - 1, topRow_ + FullyVisibleRows());
+    auto paintRow = [&](int row) {
+        const int top = RowTopOnScreen(row);
+        for (int col = 0; col < cols_; ++col) {
+            RECT cell{ColLeft(col), top, ColLeft(col) + ColWidth(col), top + rowHeight_};
+            const bool fixed = IsFixed(row, col);
+            const bool selected = !fixed && row >= sel.Top && row <= sel.Bottom &&
+                                  col >= sel.Left && col <= sel.Right;
+            int back = COLOR_WINDOW, fore = COLOR_WINDOWTEXT;
+            if (fixed) {
+                back = COLOR_BTNFACE;
+                fore = COLOR_BTNTEXT;
+            } else if (selected && !(editor_ && editCell_ == std::pair{row, col})) {
+                back = COLOR_HIGHLIGHT;
+                fore = COLOR_HIGHLIGHTTEXT;
+            }
+            FillRect(mem, &cell, GetSysColorBrush(back));
+            SetTextColor(mem, GetSysColor(fore));
+            RECT text = cell;
+            text.left += kTextIndent;
+            const std::wstring s = W(Cell(row, col));
+            DrawTextW(mem, s.c_str(), static_cast<int>(s.size()), &text,
+                      DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS);
+            if (focused && std::pair{row, col} == current_) DrawFocusRect(mem, &cell);
+            RECT right{cell.right, cell.top, cell.right + kLine, cell.bottom + kLine};
+            RECT bottom{cell.left, cell.bottom, cell.right + kLine, cell.bottom + kLine};
+            FillRect(mem, &right, lineBrush);
+            FillRect(mem, &bottom, lineBrush);
+        }
+    };
+    for (int row = 0; row < fixedRows_; ++row) paintRow(row);
+    for (int row = topRow_; row <= lastRow; ++row) paintRow(row);
+
+    BitBlt(dc, 0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    SelectObject(mem, oldFont);
+    SelectObject(mem, oldBmp);
+    DeleteObject(bmp);
+    DeleteDC(mem);
+}
+
+LRESULT CALLBACK TStringGrid::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE) {
+        auto* self =
+            static_cast<TStringGrid*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
+        self->hwnd_ = hwnd;
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+    }
+    auto* self = reinterpret_cast<TStringGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
+    return self->Handle(msg, wp, lp);
+}
+
+LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_PAINT: {
+            PAINTSTRUCT ps;
+            HDC dc = BeginPaint(hwnd_, &ps);
+            Paint(dc);
+            EndPaint(hwnd_, &ps);
+            return 0;
+        }
+        case WM_ERASEBKGND:
+            return 1;
+        case WM_GETDLGCODE:
+            // Arrows and typing are the grid's; Tab, Enter and Escape stay the window's.
+            return DLGC_WANTARROWS | DLGC_WANTCHARS;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            InvalidateRect(hwnd_, nullptr, FALSE);
+            return 0;
+        case WM_LBUTTONDOWN: {
+            const bool hadFocus = GetFocus() == hwnd_;
+            SetFocus(hwnd_);
+            const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+            const auto [row, col] = HitTest(pt);
+            if (row < 0 || IsFixed(row, col)) return 0;  // headings take no clicks
+            const bool single = current_ == anchor_;
+            if (ShiftHeld()) {
+                MoveCurrent(row, col, true);
+            } else if (hadFocus && single && current_ == std::pair{row, col}) {
+                StartEdit(nullptr);
+                return 0;
+            } else {
+                MoveCurrent(row, col, false);
+            }
+            dragging_ = true;
+            SetCapture(hwnd_);
+            return 0;
+        }
+        case WM_MOUSEMOVE:
+            if (dragging_ && (wp & MK_LBUTTON)) DragTo({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            return 0;
+        case WM_LBUTTONUP:
+        case WM_CAPTURECHANGED:
+            if (dragging_) {
+                dragging_ = false;
+                if (msg == WM_LBUTTONUP) ReleaseCapture();
+            }
+            return 0;
+        case WM_LBUTTONDBLCLK: {
+            const auto [row, col] = HitTest({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+            if (row >= 0 && !IsFixed(row, col)) {
+                MoveCurrent(row, col, false);
+                StartEdit(nullptr);
+            }
+            return 0;
+        }
+        case WM_KEYDOWN: {
+            const bool ext = ShiftHeld();
+            const int page = FullyVisibleRows();
+            switch (wp) {
+                case VK_UP:
+                    MoveBy(-1, 0, ext);
+                    return 0;
+                case VK_DOWN:
+                    MoveBy(1, 0, ext);
+                    return 0;
+                case VK_LEFT:
+                    MoveBy(0, -1, ext);
+                    return 0;
+                case VK_RIGHT:
+                    MoveBy(0, 1, ext);
+                    return 0;
+                case VK_PRIOR:
+                    MoveBy(-page, 0, ext);
+                    return 0;
+                case VK_NEXT:
+                    MoveBy(page, 0, ext);
+                    return 0;
+                case VK_HOME:
+                    MoveCurrent(fixedRows_, current_.second, ext);
+                    return 0;
+                case VK_END:
+                    MoveCurrent(rows_ - 1, current_.second, ext);
+                    return 0;
+                case VK_F2:
+                    StartEdit(nullptr);
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        }
+        case WM_CHAR:
+            if (wp >= 0x20 && !editor_) {
+                const std::u16string typed(1, static_cast<char16_t>(wp));
+                StartEdit(&typed);
+            }
+            return 0;
+        case WM_VSCROLL:
+            switch (LOWORD(wp)) {
+                case SB_LINEUP:
+                    ScrollTo(topRow_ - 1);
+                    break;
+                case SB_LINEDOWN:
+                    ScrollTo(topRow_ + 1);
+                    break;
+                case SB_PAGEUP:
+                    ScrollTo(topRow_ - FullyVisibleRows());
+                    break;
+                case SB_PAGEDOWN:
+                    ScrollTo(topRow_ + FullyVisibleRows());
+                    break;
+                // The grid follows the thumb while it is dragged; 50 rows fit the 16 bits.
+                case SB_THUMBTRACK:
+                case SB_THUMBPOSITION:
+                    ScrollTo(HIWORD(wp));
+                    break;
+                case SB_TOP:
+                    ScrollTo(fixedRows_);
+                    break;
+                case SB_BOTTOM:
+                    ScrollTo(MaxTopRow());
+                    break;
+                default:
+                    break;
+            }
+            return 0;
+        case WM_MOUSEWHEEL:
+            ScrollTo(topRow_ - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3);
+            return 0;
+        case WM_NCDESTROY:
+            hwnd_ = nullptr;
+            break;
+        default:
+            break;
+    }
+    return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+LRESULT CALLBACK TStringGrid::EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,
+                                         DWORD_PTR self) {
+    return reinterpret_cast<TStringGrid*>(self)->HandleEditor(hwnd, msg, wp, lp);
+}
+
+LRESULT TStringGrid::HandleEditor(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+        case WM_GETDLGCODE: {
+            // Enter and Escape end the editing instead of pressing OK or Cancel.
+            const auto* m = reinterpret_cast<const MSG*>(lp);
+            if (m && m->message == WM_KEYDOWN && (m->wParam == VK_RETURN || m->wParam == VK_ESCAPE))
+                return DLGC_WANTALLKEYS;
+            break;
+        }
+        case WM_KEYDOWN:
+            switch (wp) {
+                case VK_RETURN:
+                    EndEdit(true, true);
+                    return 0;
+                case VK_ESCAPE:
+                    EndEdit(false, true);
+                    return 0;
+                case VK_UP:
+                    EndEdit(true, true);
+                    MoveBy(-1, 0, false);
+                    return 0;
+                case VK_DOWN:
+                    EndEdit(true, true);
+                    MoveBy(1, 0, false);
+                    return 0;
+                default:
+                    break;
+            }
+            break;
+        case WM_CHAR:
+            if (wp == L'\r' || wp == 0x1B) return 0;  // no beep for the keys handled above
+            break;
+        case WM_KILLFOCUS:
+            if (hwnd == editor_) {
+                const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+                EndEdit(true, false);
+                return r;
+            }
+            break;
+        case WM_NCDESTROY:
+            RemoveWindowSubclass(hwnd, &TStringGrid::EditorProc, 1);
+            break;
+        default:
+            break;
+    }
+    return DefSubclassProc(hwnd, msg, wp, lp);
+}
