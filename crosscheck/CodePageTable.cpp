@@ -50,7 +50,9 @@ int main() {
     for (int u = 0; u < 0x10000; ++u) PrintEncoded(std::u16string(1, static_cast<char16_t>(u)));
     PrintEncoded(u"\xD83D\xDE00");  // one character outside the Basic Multilingual Plane
     PrintEncoded(u"A\xD83D");
-    PrintEncoded(u"\xDE00" u"A");
+    PrintEncoded(
+        u"\xDE00"
+        u"A");
     for (char16_t u = 0x20; u < 0x7F; ++u) PrintUpper(u);
     for (char16_t u = 0xFF01; u < 0xFF5F; ++u) PrintUpper(u);
     return 0;

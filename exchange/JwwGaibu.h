@@ -134,7 +134,7 @@ struct TJwwMojisyu {
 // one byte a unit), as a large drawing writes millions of lines. Entries are read by value;
 // entries past the last one written read as empty texts.
 class TJwwTextArray {
-public:
+  public:
     TJwwTextArray() = default;
     TJwwTextArray(std::initializer_list<std::u16string_view> texts) { *this = texts; }
     TJwwTextArray& operator=(std::initializer_list<std::u16string_view> texts);
@@ -160,13 +160,13 @@ public:
     std::size_t capacity() const { return ends_.capacity(); }
     std::size_t TextBytes() const { return bytes_.size(); }
 
-private:
+  private:
     static constexpr uint64_t kWide = uint64_t{1} << 63;  // the text is held as UTF-16 units
     std::size_t Begin(std::size_t k) const {
         return k == 0 ? 0 : static_cast<std::size_t>(ends_[k - 1] & ~kWide);
     }
 
-    std::string bytes_;            // the texts one after another
+    std::string bytes_;           // the texts one after another
     std::vector<uint64_t> ends_;  // per written entry: end of its text in bytes_, kWide
     std::size_t length_ = 0;
 };
@@ -191,7 +191,7 @@ enum : int32_t {
 };
 
 // Geometric tolerances, compared in extended precision.
-inline constexpr long double kJwwEps = 1e-10L;       // writers and adders
+inline constexpr long double kJwwEps = 1e-10L;      // writers and adders
 inline constexpr long double kJwwReadEps = 1e-12L;  // the reader's solid corners
 
 class TJGdataTestPeer;
@@ -199,7 +199,7 @@ class TJGdataTestPeer;
 class TJGdata {
     friend class TJGdataTestPeer;
 
-private:
+  private:
     // Carried attribute state while reading; write cache while writing.
     bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
         w_FlgPCol, w_FlgSCol;
@@ -217,7 +217,7 @@ private:
     int32_t w_PtCol;
     int32_t w_SlCol;
 
-public:
+  public:
     // Drawing settings.
     bool MojiCode;  // read as UTF-8, written back as UTF-8
     double Jikukaku;
@@ -240,10 +240,10 @@ public:
     // Indexed points, layers and flags.
     std::vector<TJwwIndPoint> IPoints;  // 100 entries, points 1..99
     int32_t IPointN;
-    bool WidF;  // the input held an "lw" record; widths are written only then
-    std::vector<int32_t> LGrpStat;       // 16
+    bool WidF;                      // the input held an "lw" record; widths are written only then
+    std::vector<int32_t> LGrpStat;  // 16
     std::vector<std::u16string> LGrpName;  // 16
-    std::vector<int32_t> LayStat;        // 256, index group * 16 + layer
+    std::vector<int32_t> LayStat;          // 256, index group * 16 + layer
     std::vector<std::u16string> LayName;   // 256
 
     // Entities: a count and an array per kind; the count says how many entries are valid.
@@ -395,8 +395,8 @@ public:
                double ah, double aka);
     void A_Text(int32_t ano, double ax1, double ay1, double ax2, double ay2,
                 std::u16string_view am);
-    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2,
-                double ay2, std::u16string_view am);
+    void A_Text(const TJwwEntAttr& at, int32_t ano, double ax1, double ay1, double ax2, double ay2,
+                std::u16string_view am);
     void A_Ten(double ax, double ay);
     void A_Ten(const TJwwEntAttr& at, double ax, double ay);
     void A_Mark(double ax, double ay, double abai, double aang, int32_t acod);
@@ -409,12 +409,12 @@ public:
     void A_Solid2(double ax1, double ay1, double ax2, double ay2);
     void A_Solid2(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2);
     void A_Solid3(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3);
-    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3);
+    void A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3);
     void A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                   double ax4, double ay4);
-    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2,
-                  double ax3, double ay3, double ax4, double ay4);
+    void A_Solid4(const TJwwEntAttr& at, double ax1, double ay1, double ax2, double ay2, double ax3,
+                  double ay3, double ax4, double ay4);
     void A_SolidC(double ax, double ay, double ar, double ah, double aka, double asa, double ada,
                   int32_t acod);
     void A_SolidC(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
@@ -432,7 +432,7 @@ public:
     void A_SolidG(const TJwwEntAttr& at, double ax, double ay, double ar, double ah, double aka,
                   double asa, double ada, double ari);
 
-private:
+  private:
     int32_t ConvCol(int32_t n) const;
     int32_t ConvLtp(int32_t n) const;
 
@@ -458,7 +458,7 @@ private:
     // input is being read): the reader sizes the arrays ahead of their growth from them.
     std::size_t rdSize_ = 0;
     std::size_t rdDone_ = 0;
-    std::u16string rec_;    // record under construction, reused by the writers
+    std::u16string rec_;  // record under construction, reused by the writers
 
     // Re-emission internals: one family of per-kind re-emitters.
     struct Overrides {

@@ -90,8 +90,9 @@ void ReserveOutput(TJGdata& d, int32_t done, int32_t total) {
     const std::size_t room = d.t_Mem.capacity();
     if (room >= used + 2000 || done <= 0) return;
     const double scale = static_cast<double>(total) / static_cast<double>(done) * 1.05;
-    const std::size_t lines = std::max({static_cast<std::size_t>(static_cast<double>(used) * scale) + 2000,
-                                        used + 2000, room + room / 2});
+    const std::size_t lines =
+        std::max({static_cast<std::size_t>(static_cast<double>(used) * scale) + 2000, used + 2000,
+                  room + room / 2});
     const std::size_t bytes = d.t_Mem.TextBytes();
     d.t_Mem.reserve((lines + 999) / 1000 * 1000,
                     std::max(static_cast<std::size_t>(static_cast<double>(bytes) * scale) + 65536,

@@ -45,8 +45,8 @@ void GrowAhead(std::vector<T>& arr, int32_t count, std::size_t size, std::size_t
     // No entity takes fewer than 8 bytes of the file, and the estimate never claims more than
     // a few times the file's size.
     const std::size_t most = std::min(size / 8, size / sizeof(T) * 4);
-    const double likely = static_cast<double>(count) * static_cast<double>(size) /
-                          static_cast<double>(done) * 1.1;
+    const double likely =
+        static_cast<double>(count) * static_cast<double>(size) / static_cast<double>(done) * 1.1;
     std::size_t want = static_cast<std::size_t>(std::min(likely, static_cast<double>(most)));
     want = std::max({want, need, arr.capacity() + arr.capacity() / 2});
     arr.reserve((want + 999) / 1000 * 1000);

@@ -1,7 +1,6 @@
 // The drawing store: construction, initial values, the order list and the small helpers that
 // the reader, the writers and the adders share.
 #include "JwwGaibu.h"
-
 #include "MyFunc.h"
 
 TJGdata::TJGdata() {
@@ -9,7 +8,9 @@ TJGdata::TJGdata() {
     DataInit();
 }
 
-TJGdata::~TJGdata() { DataFree(); }
+TJGdata::~TJGdata() {
+    DataFree();
+}
 
 void TJGdata::DataInit() {
     MojiCode = false;
@@ -149,21 +150,22 @@ void TJGdata::SetEntAttr(TJwwEntAttr& at) const {
     at.Attr = w_Attr;
 }
 
-void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) { a1 = a2; }
+void TJGdata::CopyEntAttr(TJwwEntAttr& a1, const TJwwEntAttr& a2) {
+    a1 = a2;
+}
 
 int32_t TJGdata::GetColorDisp(int32_t col) {
     struct Rgb {
         int32_t r, g, b;
     };
-    static constexpr Rgb kBase[10] = {{0, 0, 0},     {0, 192, 192}, {0, 0, 0},
-                                      {0, 192, 0},   {192, 192, 0}, {192, 0, 192},
-                                      {0, 0, 255},   {0, 128, 128}, {255, 0, 128},
-                                      {255, 128, 255}};
+    static constexpr Rgb kBase[10] = {{0, 0, 0},     {0, 192, 192},  {0, 0, 0},   {0, 192, 0},
+                                      {192, 192, 0}, {192, 0, 192},  {0, 0, 255}, {0, 128, 128},
+                                      {255, 0, 128}, {255, 128, 255}};
     static constexpr Rgb kExtended[16] = {
-        {0, 0, 0},       {255, 0, 0},     {0, 255, 0},     {0, 0, 255},
-        {255, 255, 0},   {255, 0, 255},   {0, 255, 255},   {0, 0, 0},
-        {192, 0, 128},   {192, 128, 64},  {255, 128, 0},   {128, 192, 128},
-        {0, 128, 255},   {128, 64, 255},  {192, 192, 192}, {128, 128, 128}};
+        {0, 0, 0},     {255, 0, 0},    {0, 255, 0},     {0, 0, 255},
+        {255, 255, 0}, {255, 0, 255},  {0, 255, 255},   {0, 0, 0},
+        {192, 0, 128}, {192, 128, 64}, {255, 128, 0},   {128, 192, 128},
+        {0, 128, 255}, {128, 64, 255}, {192, 192, 192}, {128, 128, 128}};
     if (col >= 1 && col <= 9) return MakeRGB(kBase[col].r, kBase[col].g, kBase[col].b);
     if (col >= 101 && col <= 116) {
         const Rgb& c = kExtended[col - 101];

@@ -26,11 +26,12 @@ std::size_t OpenRunEnd(const char16_t* p, std::size_t i, std::size_t len) {
     const __m128i zero = _mm_setzero_si128();
     for (; i + 8 <= len; i += 8) {
         const __m128i u = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-        const __m128i stop = _mm_or_si128(
-            _mm_cmpeq_epi16(_mm_subs_epu16(u, blank), zero),
-            _mm_or_si128(_mm_cmpeq_epi16(u, quote), _mm_cmpeq_epi16(u, equals)));
+        const __m128i stop =
+            _mm_or_si128(_mm_cmpeq_epi16(_mm_subs_epu16(u, blank), zero),
+                         _mm_or_si128(_mm_cmpeq_epi16(u, quote), _mm_cmpeq_epi16(u, equals)));
         const int mask = _mm_movemask_epi8(stop);
-        if (mask != 0) return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
+        if (mask != 0)
+            return i + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(mask))) / 2;
     }
 #endif
     while (i < len && !IsOpenStop(p[i])) ++i;

@@ -9,7 +9,7 @@
 #include <string_view>
 
 class JwwTokenizer {
-public:
+  public:
     static constexpr int kSlots = 400;
 
     // Tokenises one line and returns the token count (the keyword included). A line with more
@@ -20,7 +20,7 @@ public:
     // Token k (0-based); slots at or past the count are empty.
     const std::u16string& operator[](int k) const { return slot_[static_cast<std::size_t>(k)]; }
 
-private:
+  private:
     std::array<std::u16string, kSlots> slot_;
     int n_ = 0;
 };
