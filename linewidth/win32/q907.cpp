@@ -1,7 +1,8 @@
 // q907: the line width changer. The host CAD program has written JWC_TEMP.TXT into this
 // program's folder; the one window shows it and, after OK, rewrites it.
-#include <commctrl.h>
 #include <windows.h>
+// After <windows.h>, which it needs.
+#include <commctrl.h>
 
 #include "EscKey.h"
 #include "Platform.h"
