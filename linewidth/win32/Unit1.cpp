@@ -132,7 +132,7 @@ void TForm1::CreateControls() {
     using controls::Control;
     const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
     const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
-    const DWORD label = SS_LEFT | SS_NOPREFIX;
+    const DWORD label = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // one line, clipped, never wrapped
 
     // Created in tab order: the upper panel first, the button panel last.
     Panel1 = controls::Panel(Handle, {0, 0, 470, 314}, green_);
