@@ -13,8 +13,6 @@
 #include <string_view>
 #include <vector>
 
-#include "Tokenizer.h"
-
 // Common attribute record at the head of every entity.
 struct TJwwEntAttr {
     int32_t IPNo = 0;  // indexed point the entity is tied to, 0 = none
@@ -450,20 +448,15 @@ class TJGdata {
     // style table, any other style the carried free size and colour. Shared by reader and adders.
     void SetTextSize(TJwwEntText& t) const;
 
-    // Reader internals.
-    void ReadTempLine(std::u16string_view line);
-    void ReadEntityLine();  // rows 29..39 of the matching table, on the current tokens
-    JwwTokenizer tk_;       // the token slots, reused from line to line
-    // Size of the input being read and the bytes read up to the current line (0 when no
-    // input is being read): the reader sizes the arrays ahead of their growth from them.
-    std::size_t rdSize_ = 0;
-    std::size_t rdDone_ = 0;
-    std::u16string rec_;  // record under construction, reused by the writers
+    // Reader internals; the reader's working state is private to the reader's sources.
+    struct ReadState;
+    void ReadTempLine(ReadState& rd, std::u16string_view line);
+    void ReadEntityLine(ReadState& rd);  // entity records, on the current tokens
+    std::u16string rec_;                 // record under construction, reused by the writers
 
-    // Re-emission internals: one family of per-kind re-emitters.
-    struct Overrides {
-        int32_t a1, a2, a3, a4, a5, a6, a7, a8;
-    };
+    // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of
+    // S_EntAll and S_EntAllp that they apply.
+    struct Overrides;
     void S_EntLine(int32_t no, const Overrides& ov);
     bool S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov);
     void S_EntCirc(int32_t no, const Overrides& ov);

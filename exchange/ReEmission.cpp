@@ -7,6 +7,10 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
+struct TJGdata::Overrides {
+    int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+};
+
 namespace {
 
 // A layer group or layer override is on only for 0..15.

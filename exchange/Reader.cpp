@@ -7,6 +7,7 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
+#include "ReadState.h"
 #include "TextFile.h"
 
 namespace {
@@ -62,12 +63,12 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     // error further on ends the reading there.
     std::string piece(kReadPiece, '\0');
     textfile::LineDecoder dec;
-    const auto readLine = [this, &dec](std::u16string_view line) {
-        rdDone_ = dec.position();
-        ReadTempLine(line);
+    ReadState rd;
+    const auto readLine = [this, &dec, &rd](std::u16string_view line) {
+        rd.done = dec.position();
+        ReadTempLine(rd, line);
     };
-    rdSize_ = 0;
-    if (!platform::RegularFileSize(f, rdSize_)) rdSize_ = 0;
+    if (!platform::RegularFileSize(f, rd.size)) rd.size = 0;
     for (;;) {
         const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
         if (got < piece.size() && std::ferror(f) != 0) break;
@@ -78,36 +79,36 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         }
     }
     std::fclose(f);
-    rdSize_ = rdDone_ = 0;
     MojiCode = dec.encoding() == textfile::Encoding::Utf8;
     return false;
 }
 
 void TJGdata::OpenTempBytes(std::string_view bytes) {
     textfile::LineDecoder dec;
-    const auto readLine = [this, &dec](std::u16string_view line) {
-        rdDone_ = dec.position();
-        ReadTempLine(line);
+    ReadState rd;
+    rd.size = bytes.size();
+    const auto readLine = [this, &dec, &rd](std::u16string_view line) {
+        rd.done = dec.position();
+        ReadTempLine(rd, line);
     };
-    rdSize_ = bytes.size();
     if (dec.Feed(bytes, readLine)) dec.Finish(readLine);
-    rdSize_ = rdDone_ = 0;
     MojiCode = dec.encoding() == textfile::Encoding::Utf8;
 }
 
-void TJGdata::ReadTempLine(std::u16string_view line) {
-    const int a = tk_.Split(line);
-    const sv t0 = tk_[0];
+void TJGdata::ReadTempLine(ReadState& rd, std::u16string_view line) {
+    const JwwTokenizer& tk = rd.tk;
+    const int a = rd.tk.Split(line);
+    const sv t0 = tk[0];
     if (a == 1 && t0.empty()) return;
 
-    auto real = [this](int k) { return TxtToDbl(tk_[k]); };
-    auto integer = [this](int k) { return TxtToInt(tk_[k]); };
+    auto real = [&tk](int k) { return TxtToDbl(tk[k]); };
+    auto integer = [&tk](int k) { return TxtToInt(tk[k]); };
     // Layer names: the rest of the keyword token, then every further token after one blank.
     auto name = [&]() {
         std::u16string s(After(t0, 3));
         for (int k = 1; k < a; ++k) {
             s.push_back(u' ');
-            s.append(tk_[k]);
+            s.append(tk[k]);
         }
         return s;
     };
@@ -119,7 +120,7 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
     // Every other keyword of the table begins with a letter or "#": a record that begins
     // otherwise (most of a drawing: its coordinate lines) can only be a plain line.
     if (!MayBeKeyword(t0)) {
-        ReadEntityLine();
+        ReadEntityLine(rd);
         return;
     }
     // Keywords are told apart by their first character first; within one first character
@@ -339,5 +340,5 @@ void TJGdata::ReadTempLine(std::u16string_view line) {
             return;
         }
     }
-    ReadEntityLine();
+    ReadEntityLine(rd);
 }

@@ -8,6 +8,7 @@
 #include "JwwGaibu.h"
 #include "MemoryHint.h"
 #include "MyFunc.h"
+#include "ReadState.h"
 
 namespace {
 
@@ -55,15 +56,16 @@ void GrowAhead(std::vector<T>& arr, int32_t count, std::size_t size, std::size_t
 
 }  // namespace
 
-void TJGdata::ReadEntityLine() {
-    const int a = tk_.Count();
-    const sv t0 = tk_[0];
-    auto real = [this](int k) { return TxtToDbl(tk_[k]); };
+void TJGdata::ReadEntityLine(ReadState& rd) {
+    const JwwTokenizer& tk = rd.tk;
+    const int a = tk.Count();
+    const sv t0 = tk[0];
+    auto real = [&tk](int k) { return TxtToDbl(tk[k]); };
     auto pt = [&](int k) { return Pt{real(k), real(k + 1)}; };
 
-    auto append = [this](int32_t yn, auto& arr, int32_t& count) -> auto& {
-        GrowAhead(arr, count, rdSize_, rdDone_);
-        GrowAhead(EntNo, EntN, rdSize_, rdDone_);
+    auto append = [ this, &rd ](int32_t yn, auto& arr, int32_t& count) -> auto& {
+        GrowAhead(arr, count, rd.size, rd.done);
+        GrowAhead(EntNo, EntN, rd.size, rd.done);
         return AppendEnt(yn, arr, count);
     };
     auto endEntity = [this]() {
@@ -82,7 +84,7 @@ void TJGdata::ReadEntityLine() {
         t.x2 = real(3);
         t.y2 = real(4);
         t.fo = w_Font;
-        t.st = tk_[5];
+        t.st = tk[5];
     };
     auto sld2 = [&](Pt p1, Pt p2) {
         TJwwEntSld2& e = append(kEntSld2, EntSld2, EntSld2N);
@@ -104,7 +106,7 @@ void TJGdata::ReadEntityLine() {
         e.Color = w_SlCol;
         e.cx = real(1), e.cy = real(2), e.cr = real(3), e.he = real(4), e.ka = real(5);
         e.sa = real(6), e.da = real(7);
-        e.fl = TxtToInt(tk_[8]);
+        e.fl = TxtToInt(tk[8]);
         endEntity();
     };
     auto sldD = [&](int32_t yn, std::vector<TJwwEntSldD>& arr, int32_t& count) {
@@ -171,7 +173,7 @@ void TJGdata::ReadEntityLine() {
             e.px = real(1), e.py = real(2);
             e.att.Col = w_PtCol;
             e.bai = real(3), e.ang = real(4);
-            e.cod = TxtToInt(tk_[5]);
+            e.cod = TxtToInt(tk[5]);
             endEntity();
             return;
         }
@@ -180,7 +182,7 @@ void TJGdata::ReadEntityLine() {
         TJwwEntBlk& e = append(kEntBlk, EntBlk, EntBlkN);
         SetEntAttr(e.att);
         e.px = real(1), e.py = real(2);
-        e.nam = tk_[3];
+        e.nam = tk[3];
         endEntity();
         return;
     }

@@ -49,8 +49,12 @@ TEST(Install, AnotherProjectFindsAndLinksTheInstalledPackage) {
     ASSERT_TRUE(ws.Run("cmake --install " + Quote(build) + " --prefix " + Quote(prefix) +
                        " --component q907_dev"))
         << ReadAll(ws.log);
-    for (const char* header : {"JwwGaibu.h", "Tokenizer.h", "MyFunc.h", "TextFile.h"}) {
+    for (const char* header : {"JwwGaibu.h", "MyFunc.h", "TextFile.h"}) {
         EXPECT_TRUE(fs::exists(prefix / "include" / "q907" / header)) << header;
+    }
+    // The reader's and the platform's machinery stay private.
+    for (const char* header : {"Tokenizer.h", "ReadState.h", "Platform.h", "Codecs.h"}) {
+        EXPECT_FALSE(fs::exists(prefix / "include" / "q907" / header)) << header;
     }
 
     ASSERT_TRUE(ws.Run(
