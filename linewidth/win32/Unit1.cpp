@@ -130,7 +130,8 @@ TForm1::~TForm1() {
 
 void TForm1::CreateControls() {
     using controls::Control;
-    const DWORD button = BS_PUSHBUTTON | WS_TABSTOP;
+    // Push buttons report their focus, so that the default role can follow it.
+    const DWORD button = BS_PUSHBUTTON | BS_NOTIFY | WS_TABSTOP;
     const DWORD check = BS_AUTOCHECKBOX | WS_TABSTOP;
     const DWORD label = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // one line, clipped, never wrapped
 
@@ -173,8 +174,9 @@ void TForm1::CreateControls() {
     LabelM = Control(Panel1, L"STATIC", u"LabelM", SS_CENTER | SS_NOPREFIX, 0, 0, {1, 297, 468, 16},
                      font_);
 
-    Button1 = Control(Panel2, L"BUTTON", u"ＯＫ (&Y)", BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 0,
-                      kIdButton1, {4, 4, 85, 35}, font_);
+    Button1 = Control(Panel2, L"BUTTON", u"ＯＫ (&Y)",
+                      BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP, 0, kIdButton1,
+                      {4, 4, 85, 35}, font_);
     Button2 = Control(Panel2, L"BUTTON", u"キャンセル (&N)", button | WS_GROUP, 0, kIdButton2,
                       {100, 4, 130, 35}, font_);
     Button3 = Control(Panel2, L"BUTTON", u"設定呼出", button | WS_GROUP, 0, kIdButton3,
@@ -377,6 +379,13 @@ void TForm1::SetStatus(std::u16string_view text) {
     UpdateWindow(LabelM);
 }
 
+void TForm1::MarkDefault(HWND button) {
+    for (HWND b : {Button1, Button2, Button3, Button4, Button5, Button6}) {
+        const WPARAM type = b == button ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+        SendMessageW(b, BM_SETSTYLE, type | BS_NOTIFY, TRUE);
+    }
+}
+
 void TForm1::Command(int id) {
     switch (id) {
         case kIdButton1:
@@ -416,7 +425,21 @@ LRESULT CALLBACK TForm1::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
 LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
-            if (HIWORD(wp) == BN_CLICKED) Command(LOWORD(wp));
+            switch (HIWORD(wp)) {
+                case BN_CLICKED:
+                    Command(LOWORD(wp));
+                    break;
+                // As in a dialog, the push button that has the focus is the one Enter presses;
+                // otherwise OK is.
+                case BN_SETFOCUS:
+                    MarkDefault(reinterpret_cast<HWND>(lp));
+                    break;
+                case BN_KILLFOCUS:
+                    MarkDefault(Button1);
+                    break;
+                default:
+                    break;
+            }
             return 0;
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_);

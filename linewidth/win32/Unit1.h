@@ -85,6 +85,7 @@ class TForm1 : public linewidth::Settings {
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     void CreateControls();
     void Command(int id);
+    void MarkDefault(HWND button);
 
     void CountEntLtp();
     void ShowFlagsAndWidths();

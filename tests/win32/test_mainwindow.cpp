@@ -348,9 +348,9 @@ TEST_F(MainWindow, ScrolledRowsStayBelowTheHeading) {
     TStringGrid& g = *f.StringGrid1;
     SendMessageW(g.Handle(), WM_VSCROLL, SB_BOTTOM, 0);
     EXPECT_GT(g.TopRow(), 1);
-    EXPECT_EQ(g.CellRect(49, 2).bottom > 0, true);  // the last row is shown
-    EXPECT_EQ(g.CellRect(0, 2).top, 0);             // the heading stays on top
-    EXPECT_EQ(g.CellRect(1, 2).bottom, 0);          // row 1 scrolled out of view
+    EXPECT_GT(g.CellRect(49, 2).bottom, 0);  // the last row is shown
+    EXPECT_EQ(g.CellRect(0, 2).top, 0);      // the heading stays on top
+    EXPECT_EQ(g.CellRect(1, 2).bottom, 0);   // row 1 scrolled out of view
 
     // The heading takes no clicks while the rows scroll beneath it.
     const int current = g.Row();
@@ -401,6 +401,31 @@ TEST_F(MainWindow, EnterPressesOkAndEscapePressesCancel) {
     EXPECT_TRUE(f.Closed());
     EXPECT_EQ(folder_->Read(L"JWC_TEMP.TXT"), kSmallDrawing);
     EXPECT_TRUE(folder_->Read(L"q907.dat").has_value());
+}
+
+TEST_F(MainWindow, EnterPressesThePushButtonThatHasTheFocus) {
+    TForm1& f = Show();
+    SetFocus(f.Button5);
+    EXPECT_EQ(StyleOf(f.Button5) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(StyleOf(f.Button1) & BS_TYPEMASK, BS_PUSHBUTTON);
+    ui::Key(f, VK_RETURN);
+    EXPECT_EQ(f.StringGrid1->Selection(), (TStringGrid::TGridRect{2, 1, 2, 49}));
+    EXPECT_TRUE(f.Visible());
+
+    // Back in a control that is no push button, OK is the default again.
+    SetFocus(f.CheckBox2);
+    EXPECT_EQ(StyleOf(f.Button1) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+    EXPECT_EQ(StyleOf(f.Button5) & BS_TYPEMASK, BS_PUSHBUTTON);
+
+    // Enter on Cancel cancels: the drawing is not rewritten.
+    folder_->Write(L"JWC_TEMP.TXT", kSmallDrawing);
+    ui::SetChecked(f.CheckBox1, true);
+    f.StringGrid1->SetCell(1, 2, u"5");
+    SetFocus(f.Button2);
+    ui::Key(f, VK_RETURN);
+    EXPECT_TRUE(f.Closed());
+    EXPECT_FALSE(f.OKflag);
+    EXPECT_EQ(folder_->Read(L"JWC_TEMP.TXT"), kSmallDrawing);
 }
 
 TEST_F(MainWindow, AccessKeysPressTheirButtonsAndReachTheBoxes) {
