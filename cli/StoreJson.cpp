@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "EntityKinds.h"
 #include "MyFunc.h"
 
 namespace {
@@ -59,9 +60,80 @@ void Reals(OJson& j, std::initializer_list<std::pair<const char*, double>> field
     for (const auto& [key, v] : fields) j[key] = RealToJson(v);
 }
 
-template <class T>
-const T& At(const std::vector<T>& arr, int32_t no) {
-    return arr.at(static_cast<std::size_t>(no));
+// The fields of each record after its attributes, in declared order.
+void Fields(OJson& j, const TJwwEntLine& r) {
+    LineFields(j, r);
+}
+void Fields(OJson& j, const TJwwEntCircle& r) {
+    Reals(j, {{"cx", r.cx}, {"cy", r.cy}, {"cr", r.cr}});
+}
+void Fields(OJson& j, const TJwwEntArc& r) {
+    Reals(j, {{"cx", r.cx},
+              {"cy", r.cy},
+              {"cr", r.cr},
+              {"sa", r.sa},
+              {"ea", r.ea},
+              {"he", r.he},
+              {"ka", r.ka}});
+}
+void Fields(OJson& j, const TJwwEntText& r) {
+    TextFields(j, r);
+}
+void Fields(OJson& j, const TJwwEntPnt& r) {
+    Reals(j, {{"px", r.px}, {"py", r.py}});
+}
+void Fields(OJson& j, const TJwwEntMark& r) {
+    Reals(j, {{"px", r.px}, {"py", r.py}, {"bai", r.bai}, {"ang", r.ang}});
+    j["cod"] = r.cod;
+}
+void Fields(OJson& j, const TJwwEntDim& r) {
+    j["lin"] = LineObject(r.lin);
+    j["txt"] = TextObject(r.txt);
+}
+void Fields(OJson& j, const TJwwEntBlk& r) {
+    Reals(j, {{"px", r.px}, {"py", r.py}});
+    j["nam"] = Text(r.nam);
+}
+void Fields(OJson& j, const TJwwEntSld2& r) {
+    j["Color"] = r.Color;
+    Reals(j, {{"x1", r.x1}, {"y1", r.y1}, {"x2", r.x2}, {"y2", r.y2}});
+}
+void Fields(OJson& j, const TJwwEntSld3& r) {
+    j["Color"] = r.Color;
+    Reals(j, {{"x1", r.x1}, {"y1", r.y1}, {"x2", r.x2}, {"y2", r.y2}, {"x3", r.x3}, {"y3", r.y3}});
+}
+void Fields(OJson& j, const TJwwEntSld4& r) {
+    j["Color"] = r.Color;
+    Reals(j, {{"x1", r.x1},
+              {"y1", r.y1},
+              {"x2", r.x2},
+              {"y2", r.y2},
+              {"x3", r.x3},
+              {"y3", r.y3},
+              {"x4", r.x4},
+              {"y4", r.y4}});
+}
+void Fields(OJson& j, const TJwwEntSldC& r) {
+    j["Color"] = r.Color;
+    Reals(j, {{"cx", r.cx},
+              {"cy", r.cy},
+              {"cr", r.cr},
+              {"he", r.he},
+              {"ka", r.ka},
+              {"sa", r.sa},
+              {"da", r.da}});
+    j["fl"] = r.fl;
+}
+void Fields(OJson& j, const TJwwEntSldD& r) {
+    j["Color"] = r.Color;
+    Reals(j, {{"cx", r.cx},
+              {"cy", r.cy},
+              {"cr", r.cr},
+              {"he", r.he},
+              {"ka", r.ka},
+              {"sa", r.sa},
+              {"da", r.da},
+              {"ri", r.ri}});
 }
 
 }  // namespace
@@ -74,131 +146,10 @@ OJson RealToJson(double v) {
 
 OJson EntityToJson(const TJGdata& d, const TJwwEntNo& e) {
     OJson j{{"yn", e.yn}, {"no", e.no}};
-    auto att = [&](const TJwwEntAttr& a) { j["att"] = Att(a); };
-    switch (e.yn) {
-        case kEntLine: {
-            const auto& r = At(d.EntLine, e.no);
-            att(r.att);
-            LineFields(j, r);
-            break;
-        }
-        case kEntCirc: {
-            const auto& r = At(d.EntCirc, e.no);
-            att(r.att);
-            Reals(j, {{"cx", r.cx}, {"cy", r.cy}, {"cr", r.cr}});
-            break;
-        }
-        case kEntArc: {
-            const auto& r = At(d.EntArc, e.no);
-            att(r.att);
-            Reals(j, {{"cx", r.cx},
-                      {"cy", r.cy},
-                      {"cr", r.cr},
-                      {"sa", r.sa},
-                      {"ea", r.ea},
-                      {"he", r.he},
-                      {"ka", r.ka}});
-            break;
-        }
-        case kEntText: {
-            const auto& r = At(d.EntText, e.no);
-            att(r.att);
-            TextFields(j, r);
-            break;
-        }
-        case kEntPnt: {
-            const auto& r = At(d.EntPnt, e.no);
-            att(r.att);
-            Reals(j, {{"px", r.px}, {"py", r.py}});
-            break;
-        }
-        case kEntMark: {
-            const auto& r = At(d.EntMark, e.no);
-            att(r.att);
-            Reals(j, {{"px", r.px}, {"py", r.py}, {"bai", r.bai}, {"ang", r.ang}});
-            j["cod"] = r.cod;
-            break;
-        }
-        case kEntDim: {
-            const auto& r = At(d.EntDim, e.no);
-            att(r.att);
-            j["lin"] = LineObject(r.lin);
-            j["txt"] = TextObject(r.txt);
-            break;
-        }
-        case kEntBlk: {
-            const auto& r = At(d.EntBlk, e.no);
-            att(r.att);
-            Reals(j, {{"px", r.px}, {"py", r.py}});
-            j["nam"] = Text(r.nam);
-            break;
-        }
-        case kEntSld2: {
-            const auto& r = At(d.EntSld2, e.no);
-            att(r.att);
-            j["Color"] = r.Color;
-            Reals(j, {{"x1", r.x1}, {"y1", r.y1}, {"x2", r.x2}, {"y2", r.y2}});
-            break;
-        }
-        case kEntSld3: {
-            const auto& r = At(d.EntSld3, e.no);
-            att(r.att);
-            j["Color"] = r.Color;
-            Reals(j, {{"x1", r.x1},
-                      {"y1", r.y1},
-                      {"x2", r.x2},
-                      {"y2", r.y2},
-                      {"x3", r.x3},
-                      {"y3", r.y3}});
-            break;
-        }
-        case kEntSld4: {
-            const auto& r = At(d.EntSld4, e.no);
-            att(r.att);
-            j["Color"] = r.Color;
-            Reals(j, {{"x1", r.x1},
-                      {"y1", r.y1},
-                      {"x2", r.x2},
-                      {"y2", r.y2},
-                      {"x3", r.x3},
-                      {"y3", r.y3},
-                      {"x4", r.x4},
-                      {"y4", r.y4}});
-            break;
-        }
-        case kEntSldC:
-        case kEntSldE: {
-            const auto& r = At(e.yn == kEntSldC ? d.EntSldC : d.EntSldE, e.no);
-            att(r.att);
-            j["Color"] = r.Color;
-            Reals(j, {{"cx", r.cx},
-                      {"cy", r.cy},
-                      {"cr", r.cr},
-                      {"he", r.he},
-                      {"ka", r.ka},
-                      {"sa", r.sa},
-                      {"da", r.da}});
-            j["fl"] = r.fl;
-            break;
-        }
-        case kEntSldO:
-        case kEntSldG: {
-            const auto& r = At(e.yn == kEntSldO ? d.EntSldO : d.EntSldG, e.no);
-            att(r.att);
-            j["Color"] = r.Color;
-            Reals(j, {{"cx", r.cx},
-                      {"cy", r.cy},
-                      {"cr", r.cr},
-                      {"he", r.he},
-                      {"ka", r.ka},
-                      {"sa", r.sa},
-                      {"da", r.da},
-                      {"ri", r.ri}});
-            break;
-        }
-        default:
-            break;
-    }
+    JwwKinds::Visit(d, e, [&](auto, const auto& r) {
+        j["att"] = Att(r.att);
+        Fields(j, r);
+    });
     return j;
 }
 

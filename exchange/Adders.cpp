@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "EntityKinds.h"
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -19,64 +20,26 @@ T& At(std::vector<T>& v, int32_t no) {
     return v[static_cast<std::size_t>(no)];
 }
 
+template <class T>
+void GiveAttr(const TJGdata&, T& ent, const TJwwEntAttr& at) {
+    ent.att = at;
+}
+
+// A dimension's line and text take the record as well; a text of a numbered style keeps that
+// style's colour.
+void GiveAttr(const TJGdata& d, TJwwEntDim& dim, const TJwwEntAttr& at) {
+    dim.att = at;
+    dim.lin.att = at;
+    dim.txt.att = at;
+    if (dim.txt.cn >= 1 && dim.txt.cn <= 10) {
+        dim.txt.att.Col = d.Mojisyu[static_cast<std::size_t>(dim.txt.cn)].mc;
+    }
+}
+
 // Gives the entity that the last adder call appended the attribute record at, if it appended.
 void OverwriteAttr(TJGdata& d, int32_t entBefore, const TJwwEntAttr& at) {
     if (d.EntN == entBefore) return;
-    const TJwwEntNo e = At(d.EntNo, d.EntN - 1);
-    switch (e.yn) {
-        case kEntLine:
-            At(d.EntLine, e.no).att = at;
-            break;
-        case kEntCirc:
-            At(d.EntCirc, e.no).att = at;
-            break;
-        case kEntArc:
-            At(d.EntArc, e.no).att = at;
-            break;
-        case kEntText:
-            At(d.EntText, e.no).att = at;
-            break;
-        case kEntPnt:
-            At(d.EntPnt, e.no).att = at;
-            break;
-        case kEntMark:
-            At(d.EntMark, e.no).att = at;
-            break;
-        case kEntDim: {
-            TJwwEntDim& dim = At(d.EntDim, e.no);
-            dim.att = at;
-            dim.lin.att = at;
-            dim.txt.att = at;
-            // A dimension text of a numbered style keeps that style's colour.
-            if (dim.txt.cn >= 1 && dim.txt.cn <= 10) {
-                dim.txt.att.Col = d.Mojisyu[static_cast<std::size_t>(dim.txt.cn)].mc;
-            }
-            break;
-        }
-        case kEntSld2:
-            At(d.EntSld2, e.no).att = at;
-            break;
-        case kEntSld3:
-            At(d.EntSld3, e.no).att = at;
-            break;
-        case kEntSld4:
-            At(d.EntSld4, e.no).att = at;
-            break;
-        case kEntSldC:
-            At(d.EntSldC, e.no).att = at;
-            break;
-        case kEntSldE:
-            At(d.EntSldE, e.no).att = at;
-            break;
-        case kEntSldO:
-            At(d.EntSldO, e.no).att = at;
-            break;
-        case kEntSldG:
-            At(d.EntSldG, e.no).att = at;
-            break;
-        default:
-            break;
-    }
+    JwwKinds::Visit(d, At(d.EntNo, d.EntN - 1), [&](auto, auto& ent) { GiveAttr(d, ent, at); });
 }
 
 // The explicit-attribute overloads: the plain adder, then the given record on what it appended.

@@ -196,6 +196,7 @@ class TJGdataTestPeer;
 
 class TJGdata {
     friend class TJGdataTestPeer;
+    friend struct JwwKinds;  // the list of entity kinds (EntityKinds.h)
 
   private:
     // Carried attribute state while reading; write cache while writing.

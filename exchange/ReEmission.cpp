@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
@@ -236,52 +237,11 @@ void TJGdata::S_EntSldG(int32_t no, const Overrides& ov) {
 }
 
 void TJGdata::ReEmitOne(const TJwwEntNo& e, const Overrides& ov) {
-    switch (e.yn) {
-        case kEntLine:
-            S_EntLine(e.no, ov);
-            break;
-        case kEntCirc:
-            S_EntCirc(e.no, ov);
-            break;
-        case kEntArc:
-            S_EntArc(e.no, ov);
-            break;
-        case kEntText:
-            S_EntText(e.no, ov);
-            break;
-        case kEntPnt:
-            S_EntPnt(e.no, ov);
-            break;
-        case kEntMark:
-            S_EntMark(e.no, ov);
-            break;
-        case kEntDim:
-            S_EntDim(e.no, ov);
-            break;
-        case kEntSld2:
-            S_EntSld2(e.no, ov);
-            break;
-        case kEntSld3:
-            S_EntSld3(e.no, ov);
-            break;
-        case kEntSld4:
-            S_EntSld4(e.no, ov);
-            break;
-        case kEntSldC:
-            S_EntSldC(e.no, ov);
-            break;
-        case kEntSldE:
-            S_EntSldE(e.no, ov);
-            break;
-        case kEntSldO:
-            S_EntSldO(e.no, ov);
-            break;
-        case kEntSldG:
-            S_EntSldG(e.no, ov);
-            break;
-        default:
-            break;  // blocks have no writer; unknown kinds are skipped
-    }
+    // Blocks have no re-emitter; entries of unknown kinds are skipped.
+    JwwKinds::Visit(*this, e, [&](auto kind, const auto&) {
+        using K = decltype(kind);
+        if constexpr (K::reEmit != nullptr) (this->*K::reEmit)(e.no, ov);
+    });
 }
 
 bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,

@@ -1,5 +1,6 @@
 // The drawing store: construction, initial values, the order list and the small helpers that
 // the reader, the writers and the adders share.
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
@@ -71,23 +72,10 @@ void TJGdata::DataInit() {
 
     EntN = 0;
     EntNo.clear();
-    EntLineN = EntCircN = EntArcN = EntTextN = EntPntN = EntMarkN = EntDimN = EntBlkN = 0;
-    EntSld2N = EntSld3N = EntSld4N = EntSldCN = EntSldEN = EntSldON = EntSldGN = 0;
-    EntLine.clear();
-    EntCirc.clear();
-    EntArc.clear();
-    EntText.clear();
-    EntPnt.clear();
-    EntMark.clear();
-    EntDim.clear();
-    EntBlk.clear();
-    EntSld2.clear();
-    EntSld3.clear();
-    EntSld4.clear();
-    EntSldC.clear();
-    EntSldE.clear();
-    EntSldO.clear();
-    EntSldG.clear();
+    JwwKinds::ForEach([this](auto kind) {
+        decltype(kind)::Count(*this) = 0;
+        decltype(kind)::Arr(*this).clear();
+    });
 
     t_MemN = 0;
     t_Mem.clear();
@@ -110,21 +98,7 @@ void TJGdata::DataFree() {
     Release(LayName);
     Release(IPoints);
     Release(EntNo);
-    Release(EntLine);
-    Release(EntCirc);
-    Release(EntArc);
-    Release(EntText);
-    Release(EntPnt);
-    Release(EntMark);
-    Release(EntDim);
-    Release(EntBlk);
-    Release(EntSld2);
-    Release(EntSld3);
-    Release(EntSld4);
-    Release(EntSldC);
-    Release(EntSldE);
-    Release(EntSldO);
-    Release(EntSldG);
+    JwwKinds::ForEach([this](auto kind) { Release(decltype(kind)::Arr(*this)); });
     t_Mem.Release();
     Release(t_PLine);
 }
