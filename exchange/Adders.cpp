@@ -1,5 +1,6 @@
 // Attribute setters and entity adders: building a drawing in memory. An adder appends one entity
 // and its order entry exactly as the reader does; it refuses what the matching writer would drop.
+#include <array>
 #include <string>
 #include <utility>
 
@@ -76,37 +77,26 @@ void TJGdata::A_Ltp(int32_t ltp, int32_t mode) {
 }
 
 void TJGdata::A_Wid(int32_t wid) {
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
-    w_Wid = wid;
+    w_Wid = jwwrules::WidthOf(wid, CurWid);
 }
 
 void TJGdata::A_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = ConvCol(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
-    w_MjsW = mw;
-    w_MjsH = mh;
-    w_MjsD = md;
-    w_MjsC = col;
-    w_Mjs = mjs;
-    aCol = GetColorDisp(col);
+    const jwwrules::TextStyle st = jwwrules::StyleOf(*this, {mjs, mw, mh, md, col});
+    w_MjsW = st.mw;
+    w_MjsH = st.mh;
+    w_MjsD = st.md;
+    w_MjsC = st.col;
+    w_Mjs = st.mjs;
+    aCol = GetColorDisp(st.col);
 }
 
 void TJGdata::A_Mbs(int32_t mbs) {
-    w_Mbs = (mbs < 0 || mbs > 8) ? 0 : mbs;
+    w_Mbs = jwwrules::CcOf(mbs);
 }
 
 void TJGdata::A_Font(std::u16string_view fnt) {
-    if (fnt.empty() || fnt == u"<>") fnt = CurFont;
-    w_Font.assign(fnt);
+    w_Font.assign(jwwrules::FontOf(fnt, CurFont));
 }
 
 void TJGdata::A_PCol(int32_t col, int32_t mode) {
@@ -116,16 +106,12 @@ void TJGdata::A_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::A_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
-    w_SlCol = col;
-    aSCol = col;
+    w_SlCol = jwwrules::RgbOf(col);
+    aSCol = w_SlCol;
 }
 
 void TJGdata::A_SColRGB(int32_t r, int32_t g, int32_t b) {
-    if (r < 0 || r > 255) r = 0;
-    if (g < 0 || g > 255) g = 0;
-    if (b < 0 || b > 255) b = 0;
-    w_SlCol = r + g * 256 + b * 65536;
+    w_SlCol = jwwrules::RgbOf(r, g, b);
     aSCol = w_SlCol;
 }
 
@@ -224,8 +210,8 @@ void TJGdata::A_Ten(const TJwwEntAttr& at, double ax, double ay) {
 }
 
 void TJGdata::A_Mark(double ax, double ay, double abai, double aang, int32_t acod) {
-    if (acod < -7 || acod > 11) acod = -3;
-    if (IsZero(abai)) abai = 1.0;
+    acod = jwwrules::MarkCodeOf(acod);
+    abai = jwwrules::MarkScaleOf(abai);
     TJwwEntMark& e = AppendEnt(kEntMark, EntMark, EntMarkN);
     SetEntAttr(e.att);
     e.px = ax;
@@ -313,19 +299,12 @@ void TJGdata::A_Solid3(const TJwwEntAttr& at, double ax1, double ay1, double ax2
 
 void TJGdata::A_Solid4(double ax1, double ay1, double ax2, double ay2, double ax3, double ay3,
                        double ax4, double ay4) {
-    if (SamePoint(ax1, ay1, ax2, ay2)) {
-        A_Solid3(ax1, ay1, ax3, ay3, ax4, ay4);
-    } else if (SamePoint(ax3, ay3, ax1, ay1)) {
-        return;
-    } else if (SamePoint(ax4, ay4, ax1, ay1)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    } else if (SamePoint(ax3, ay3, ax2, ay2)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax4, ay4);
-    } else if (SamePoint(ax4, ay4, ax2, ay2)) {
-        return;
-    } else if (SamePoint(ax4, ay4, ax3, ay3)) {
-        A_Solid3(ax1, ay1, ax2, ay2, ax3, ay3);
-    } else {
+    const std::array<double, 4> x{ax1, ax2, ax3, ax4}, y{ay1, ay2, ay3, ay4};
+    const jwwrules::Solid4Corners c = jwwrules::CornersOfSolid4(x, y);
+    if (c.count == 3) {
+        const auto [a, b, d] = c.three;
+        A_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
+    } else if (c.count == 4) {
         TJwwEntSld4& e = AppendEnt(kEntSld4, EntSld4, EntSld4N);
         SetEntAttr(e.att);
         e.Color = w_SlCol;

@@ -1,5 +1,7 @@
 // The entity writers: one entity's geometry into its record or records. They write no
 // attributes and drop degenerate geometry silently.
+#include <array>
+
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -74,8 +76,8 @@ void TJGdata::S_Ten(double x, double y) {
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
-    if (cod < -7 || cod > 11) cod = -3;
-    if (IsZero(bai)) bai = 1.0;
+    cod = jwwrules::MarkCodeOf(cod);
+    bai = jwwrules::MarkScaleOf(bai);
     rec_.assign(u"pt");
     AppendReals(rec_, x, y, bai, ang);
     rec_.push_back(u' ');
@@ -146,19 +148,12 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
                        double y4) {
-    if (SamePoint(x1, y1, x2, y2)) {
-        S_Solid3(x1, y1, x3, y3, x4, y4);
-    } else if (SamePoint(x1, y1, x3, y3)) {
-        return;
-    } else if (SamePoint(x4, y4, x1, y1)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else if (SamePoint(x3, y3, x2, y2)) {
-        S_Solid3(x1, y1, x2, y2, x4, y4);
-    } else if (SamePoint(x4, y4, x2, y2)) {
-        return;
-    } else if (SamePoint(x4, y4, x3, y3)) {
-        S_Solid3(x1, y1, x2, y2, x3, y3);
-    } else {
+    const std::array<double, 4> x{x1, x2, x3, x4}, y{y1, y2, y3, y4};
+    const jwwrules::Solid4Corners c = jwwrules::CornersOfSolid4(x, y);
+    if (c.count == 3) {
+        const auto [a, b, d] = c.three;
+        S_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
+    } else if (c.count == 4) {
         rec_.assign(u"sl");
         AppendReals(rec_, x1, y1, x2, y2, x3, y3, x4, y4);
         SendMem(rec_);

@@ -45,19 +45,8 @@ void TJGdata::DataInit() {
     IPointN = 0;
     WidF = false;
 
-    w_FlgLGrp = w_FlgLay = w_FlgCol = w_FlgLtp = w_FlgWid = w_FlgMjs = w_FlgMbs = w_FlgFont =
-        w_FlgPCol = w_FlgSCol = true;
-    w_IPNo = w_LGrp = w_Lay = 0;
-    w_Col = 1;
-    w_Ltp = 1;
-    w_Wid = 0;
-    w_Mjs = 1;
-    w_MjsW = 2.0;
-    w_MjsH = 2.0;
-    w_MjsD = 0.0;
-    w_MjsC = 1;
-    w_Mbs = 0;
-    w_Font = u"<ＭＳ ゴシック>";
+    S_Init();  // the carried attributes' defaults
+    w_IPNo = 0;
     w_Attr = 0;
     w_CrvNo = 0;
     w_CrvFl = false;

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -183,8 +184,7 @@ void TJGdata::S_Ltp(int32_t ltp, int32_t mode) {
 
 void TJGdata::S_Wid(int32_t wid) {
     if (!WidF) return;
-    if (wid == -1) wid = CurWid;
-    if (wid < 0 || wid > 30000) wid = 0;
+    wid = jwwrules::WidthOf(wid, CurWid);
     if (!w_FlgWid && wid == w_Wid) return;
     rec_.assign(u"lw");
     AppendIntTxt(rec_, wid);
@@ -195,15 +195,12 @@ void TJGdata::S_Wid(int32_t wid) {
 
 void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, int32_t mode) {
     if (mode == 1) col = ConvCol(col);
-    if (mjs < 0 || mjs > 10) {
-        mjs = CurMjs;
-        if (mjs == 0) {
-            mw = CurMjsW;
-            mh = CurMjsH;
-            md = CurMjsD;
-            col = CurMjsC;
-        }
-    }
+    const jwwrules::TextStyle st = jwwrules::StyleOf(*this, {mjs, mw, mh, md, col});
+    mjs = st.mjs;
+    mw = st.mw;
+    mh = st.mh;
+    md = st.md;
+    col = st.col;
     const bool sizeChanged =
         mjs == 0 && (mw != w_MjsW || mh != w_MjsH || md != w_MjsD || col != w_MjsC);
     if (!w_FlgMjs && mjs == w_Mjs && !sizeChanged) return;
@@ -230,7 +227,7 @@ void TJGdata::S_Mjs(int32_t mjs, double mw, double mh, double md, int32_t col, i
 }
 
 void TJGdata::S_Mbs(int32_t mbs) {
-    if (mbs < 0 || mbs > 8) mbs = 0;
+    mbs = jwwrules::CcOf(mbs);
     if (!w_FlgMbs && mbs == w_Mbs) return;
     rec_.assign(u"cc");
     AppendIntTxt(rec_, mbs);
@@ -240,7 +237,7 @@ void TJGdata::S_Mbs(int32_t mbs) {
 }
 
 void TJGdata::S_Font(std::u16string_view fnt) {
-    if (fnt.empty() || fnt == u"<>") fnt = CurFont;
+    fnt = jwwrules::FontOf(fnt, CurFont);
     if (!w_FlgFont && fnt == w_Font) return;
     // The double quote makes the rest of the line one token, so a name with blanks reads back.
     rec_.assign(u"cn\"$");
@@ -261,7 +258,7 @@ void TJGdata::S_PCol(int32_t col, int32_t mode) {
 }
 
 void TJGdata::S_SCol(int32_t col) {
-    if (col < 0 || col > 0xFFFFFF) col = 0;
+    col = jwwrules::RgbOf(col);
     // The record is a colour record too: it must follow any "lc" of another colour.
     if (!w_FlgCol && w_Col == 10 && !w_FlgSCol && col == w_SlCol) return;
     rec_.assign(u"lc10 ");
@@ -274,10 +271,7 @@ void TJGdata::S_SCol(int32_t col) {
 }
 
 void TJGdata::S_SColRGB(int32_t r, int32_t g, int32_t b) {
-    if (r < 0 || r > 255) r = 0;
-    if (g < 0 || g > 255) g = 0;
-    if (b < 0 || b > 255) b = 0;
-    const int32_t col = r + g * 256 + b * 65536;
+    const int32_t col = jwwrules::RgbOf(r, g, b);
     if (!w_FlgSCol && col == w_SlCol) return;
     rec_.assign(u"lc10 ");
     AppendIntTxt(rec_, col);
