@@ -196,7 +196,8 @@ class TJGdataTestPeer;
 
 class TJGdata {
     friend class TJGdataTestPeer;
-    friend struct JwwKinds;  // the list of entity kinds (EntityKinds.h)
+    friend struct JwwKinds;   // the list of entity kinds (EntityKinds.h)
+    friend struct JwwReader;  // the reader's rules (ReaderRules.h)
 
   private:
     // Carried attribute state while reading; write cache while writing.
@@ -449,11 +450,7 @@ class TJGdata {
     // style table, any other style the carried free size and colour. Shared by reader and adders.
     void SetTextSize(TJwwEntText& t) const;
 
-    // Reader internals; the reader's working state is private to the reader's sources.
-    struct ReadState;
-    void ReadTempLine(ReadState& rd, std::u16string_view line);
-    void ReadEntityLine(ReadState& rd);  // entity records, on the current tokens
-    std::u16string rec_;                 // record under construction, reused by the writers
+    std::u16string rec_;  // record under construction, reused by the writers
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of
     // S_EntAll and S_EntAllp that they apply.

@@ -1,18 +1,25 @@
-// The exchange file reader: loading, the matching table, and the header, layer, attribute and
-// structure records. Entity records are in ReaderEntities.cpp.
+// The exchange file reader: loading, the matching of records against the rules, and the
+// rules of the header, attribute and structure records. Entity records are in
+// ReaderEntities.cpp.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
-#include "ReadState.h"
+#include "ReaderRules.h"
 #include "TextFile.h"
 
 namespace {
 
 using sv = std::u16string_view;
+using Rule = JwwReader::Rule;
+using Record = JwwReader::Record;
+using Match = JwwReader::Match;
+using Count = JwwReader::Count;
 
 inline bool Begins(sv s, sv prefix) {
     return s.substr(0, prefix.size()) == prefix;
@@ -33,18 +40,59 @@ int32_t HexDigitAt(sv s, std::size_t pos) {
     return 0;
 }
 
-// False when the token cannot begin any keyword: it is not empty and starts with neither an
-// ASCII letter nor "#".
-inline bool MayBeKeyword(sv t0) {
-    if (t0.empty()) return true;
-    const char16_t c = t0[0];
-    return c == u'#' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
-}
-
 // Position of sub in s, or -1.
 inline int32_t Pos(sv s, sv sub) {
     const std::size_t p = s.find(sub);
     return p == sv::npos ? -1 : static_cast<int32_t>(p);
+}
+
+bool Matches(const Rule& rule, const Record& r) {
+    const bool key = rule.match == Match::Exact ? r.t0 == rule.key : Begins(r.t0, rule.key);
+    return key && (rule.count == Count::Exactly ? r.a == rule.tokens : r.a >= rule.tokens);
+}
+
+// The rules by the first character of their keyword, each list in the order of its tables:
+// a keyword is compared only with the rules that can match it.
+struct RuleIndex {
+    std::array<std::vector<const Rule*>, 128> records, entities;
+
+    RuleIndex() {
+        const auto add = [](auto& lists, std::span<const Rule> rules) {
+            for (const Rule& rule : rules)
+                lists[static_cast<std::size_t>(rule.key[0])].push_back(&rule);
+        };
+        add(records, JwwReader::HeaderRules());
+        add(records, JwwReader::AttributeRules());
+        add(records, JwwReader::StructureRules());
+        add(entities, JwwReader::EntityRules());
+        add(entities, JwwReader::SolidRules());
+    }
+};
+
+const RuleIndex& Index() {
+    static const RuleIndex index;
+    return index;
+}
+
+// The first record of an attribute also gives its current value (the value before any change
+// in the drawing); every record sets the carried value. Any such record ends a polyline.
+void Carry(bool& first, int32_t& current, int32_t& carried, int32_t n, bool& inPolyline) {
+    if (first) {
+        current = n;
+        first = false;
+    }
+    carried = n;
+    inPolyline = false;
+}
+
+// Layer names: the rest of the keyword token, then every further token after one blank.
+std::u16string NameOf(const Record& r) {
+    std::u16string s(After(r.t0, 3));
+    for (int k = 1; k < r.a; ++k) {
+        s.push_back(u' ');
+        s.append(r.Tok(k));
+    }
+    return s;
 }
 
 // The reader's piece of the file: big enough to make the calls few, small enough to stay in
@@ -63,10 +111,10 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     // error further on ends the reading there.
     std::string piece(kReadPiece, '\0');
     textfile::LineDecoder dec;
-    ReadState rd;
+    JwwReader::State rd;
     const auto readLine = [this, &dec, &rd](std::u16string_view line) {
         rd.done = dec.position();
-        ReadTempLine(rd, line);
+        JwwReader::ReadLine(*this, rd, line);
     };
     if (!platform::RegularFileSize(f, rd.size)) rd.size = 0;
     for (;;) {
@@ -85,260 +133,232 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
 
 void TJGdata::OpenTempBytes(std::string_view bytes) {
     textfile::LineDecoder dec;
-    ReadState rd;
+    JwwReader::State rd;
     rd.size = bytes.size();
     const auto readLine = [this, &dec, &rd](std::u16string_view line) {
         rd.done = dec.position();
-        ReadTempLine(rd, line);
+        JwwReader::ReadLine(*this, rd, line);
     };
     if (dec.Feed(bytes, readLine)) dec.Finish(readLine);
     MojiCode = dec.encoding() == textfile::Encoding::Utf8;
 }
 
-void TJGdata::ReadTempLine(ReadState& rd, std::u16string_view line) {
-    const JwwTokenizer& tk = rd.tk;
-    const int a = rd.tk.Split(line);
-    const sv t0 = tk[0];
+void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
+    const int a = st.tk.Split(line);
+    const sv t0 = st.tk[0];
     if (a == 1 && t0.empty()) return;
-
-    auto real = [&tk](int k) { return TxtToDbl(tk[k]); };
-    auto integer = [&tk](int k) { return TxtToInt(tk[k]); };
-    // Layer names: the rest of the keyword token, then every further token after one blank.
-    auto name = [&]() {
-        std::u16string s(After(t0, 3));
-        for (int k = 1; k < a; ++k) {
-            s.push_back(u' ');
-            s.append(tk[k]);
-        }
-        return s;
-    };
-
+    const Record r{d, st, a, t0};
     if (t0.find(u"file=") != sv::npos) {
-        ZumenFile.assign(After(t0, 5));
+        d.ZumenFile.assign(After(t0, 5));
         return;
     }
-    // Every other keyword of the table begins with a letter or "#": a record that begins
-    // otherwise (most of a drawing: its coordinate lines) can only be a plain line.
-    if (!MayBeKeyword(t0)) {
-        ReadEntityLine(rd);
-        return;
-    }
-    // Keywords are told apart by their first character first; within one first character
-    // the table's order holds.
-    const char16_t first = t0.empty() ? u'\0' : t0[0];
-    if (first == u'h' || first == u'b') {
-        if (t0 == u"hk" && a >= 2) {
-            Jikukaku = real(1);
-            return;
-        }
-        if (t0 == u"hs" && a >= 17) {
-            for (int k = 0; k < 16; ++k) LGrpScale[static_cast<std::size_t>(k)] = real(k + 1);
-            return;
-        }
-        if (t0 == u"hzs" && a >= 3) {
-            ZumenXsize = real(1);
-            ZumenYsize = real(2);
-            return;
-        }
-        if (t0 == u"hcw" && a >= 11) {
-            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mw = real(k);
-            return;
-        }
-        if (t0 == u"hch" && a >= 11) {
-            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mh = real(k);
-            return;
-        }
-        if (t0 == u"hcd" && a >= 11) {
-            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].md = real(k);
-            return;
-        }
-        if (t0 == u"hcc" && a >= 11) {
-            for (int k = 1; k <= 10; ++k) Mojisyu[static_cast<std::size_t>(k)].mc = integer(k);
-            return;
-        }
-        if (t0 == u"bz") {
-            Zusun = true;
-            return;
-        }
-        if (t0 == u"hn" && a >= 5) {
-            AreaX1 = real(1);
-            AreaY1 = real(2);
-            AreaX2 = real(3);
-            AreaY2 = real(4);
-            return;
-        }
-        if (t0 == u"hrgb" && a >= 9) {
-            // The colour table holds 356 numbers; further ones are dropped.
-            const int n = std::min(a - 1, static_cast<int>(RGB.size()));
-            for (int k = 1; k <= n; ++k) RGB[static_cast<std::size_t>(k - 1)] = integer(k);
-            return;
+    // Most of a drawing are its coordinate lines, whose first character starts no keyword.
+    const std::size_t first = t0.empty() ? 0 : t0[0];
+    if (first < 128) {
+        const RuleIndex& index = Index();
+        for (const auto* list : {&index.records[first], &index.entities[first]}) {
+            for (const Rule* rule : *list) {
+                if (Matches(*rule, r)) return rule->read(r);
+            }
         }
     }
-    if (first == u'l') {
-        if (Begins(t0, u"lgn")) {
-            LGrpName[static_cast<std::size_t>(w_LGrp)] = name();
-            return;
+    if (a == 4) ReadPlainLine(r);
+}
+
+std::span<const Rule> JwwReader::HeaderRules() {
+    static constexpr Rule kRules[] = {
+        {u"hk", Match::Exact, Count::AtLeast, 2, [](const Record& r) { r.d.Jikukaku = r.Real(1); }},
+        {u"hs", Match::Exact, Count::AtLeast, 17,
+         [](const Record& r) {
+             for (int k = 0; k < 16; ++k)
+                 r.d.LGrpScale[static_cast<std::size_t>(k)] = r.Real(k + 1);
+         }},
+        {u"hzs", Match::Exact, Count::AtLeast, 3,
+         [](const Record& r) {
+             r.d.ZumenXsize = r.Real(1);
+             r.d.ZumenYsize = r.Real(2);
+         }},
+        {u"hcw", Match::Exact, Count::AtLeast, 11,
+         [](const Record& r) {
+             for (int k = 1; k <= 10; ++k) r.d.Mojisyu[static_cast<std::size_t>(k)].mw = r.Real(k);
+         }},
+        {u"hch", Match::Exact, Count::AtLeast, 11,
+         [](const Record& r) {
+             for (int k = 1; k <= 10; ++k) r.d.Mojisyu[static_cast<std::size_t>(k)].mh = r.Real(k);
+         }},
+        {u"hcd", Match::Exact, Count::AtLeast, 11,
+         [](const Record& r) {
+             for (int k = 1; k <= 10; ++k) r.d.Mojisyu[static_cast<std::size_t>(k)].md = r.Real(k);
+         }},
+        {u"hcc", Match::Exact, Count::AtLeast, 11,
+         [](const Record& r) {
+             for (int k = 1; k <= 10; ++k) r.d.Mojisyu[static_cast<std::size_t>(k)].mc = r.Int(k);
+         }},
+        {u"bz", Match::Exact, Count::AtLeast, 1, [](const Record& r) { r.d.Zusun = true; }},
+        {u"hn", Match::Exact, Count::AtLeast, 5,
+         [](const Record& r) {
+             r.d.AreaX1 = r.Real(1);
+             r.d.AreaY1 = r.Real(2);
+             r.d.AreaX2 = r.Real(3);
+             r.d.AreaY2 = r.Real(4);
+         }},
+        {u"hrgb", Match::Exact, Count::AtLeast, 9,
+         [](const Record& r) {
+             // The colour table holds 356 numbers; further ones are dropped.
+             const int n = std::min(r.a - 1, static_cast<int>(r.d.RGB.size()));
+             for (int k = 1; k <= n; ++k) r.d.RGB[static_cast<std::size_t>(k - 1)] = r.Int(k);
+         }},
+    };
+    return kRules;
+}
+
+std::span<const Rule> JwwReader::AttributeRules() {
+    static constexpr Rule kRules[] = {
+        {u"lgn", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) { r.d.LGrpName[static_cast<std::size_t>(r.d.w_LGrp)] = NameOf(r); }},
+        {u"lyn", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             r.d.LayName[static_cast<std::size_t>(r.d.w_LGrp * 16 + r.d.w_Lay)] = NameOf(r);
+         }},
+        {u"lg", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             TJGdata& d = r.d;
+             const int32_t g = HexDigitAt(r.t0, 2);
+             Carry(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, g, d.w_CrvFl);
+             if (r.a >= 2) d.LGrpStat[static_cast<std::size_t>(g)] = r.Int(1);
+         }},
+        {u"ly", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             TJGdata& d = r.d;
+             const int32_t g = HexDigitAt(r.t0, 2);
+             Carry(d.w_FlgLay, d.CurLay, d.w_Lay, g, d.w_CrvFl);
+             if (r.a >= 2) d.LayStat[static_cast<std::size_t>(d.w_LGrp * 16 + g)] = r.Int(1);
+         }},
+        {u"lc", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             TJGdata& d = r.d;
+             const int32_t n = TxtToInt(After(r.t0, 2));
+             Carry(d.w_FlgCol, d.CurCol, d.w_Col, n, d.w_CrvFl);
+             if (n == 10 && r.a >= 2) d.w_SlCol = r.Int(1);
+         }},
+        {u"lt", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             TJGdata& d = r.d;
+             Carry(d.w_FlgLtp, d.CurLtp, d.w_Ltp, TxtToInt(After(r.t0, 2)), d.w_CrvFl);
+         }},
+        {u"lw", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             TJGdata& d = r.d;
+             Carry(d.w_FlgWid, d.CurWid, d.w_Wid, TxtToInt(After(r.t0, 2)), d.w_CrvFl);
+             d.WidF = true;
+         }},
+        {u"cn$", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             const sv f = After(r.t0, 3);
+             if (r.d.CurFont.empty()) r.d.CurFont.assign(f);
+             r.d.w_Font.assign(f);
+             r.d.w_CrvFl = false;
+         }},
+        {u"cn", Match::Prefix, Count::AtLeast, 1, ReadTextStyle},
+        {u"cc", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             const int32_t k = TxtToInt(r.t0.substr(2, 1));
+             r.d.w_Mbs = (k >= 0 && k <= 8) ? k : 0;
+             r.d.w_CrvFl = false;
+         }},
+        {u"z1", Match::Exact, Count::AtLeast, 1, [](const Record& r) { r.d.w_Attr |= 1; }},
+        {u"z2", Match::Exact, Count::AtLeast, 1, [](const Record& r) { r.d.w_Attr |= 2; }},
+        {u"z3", Match::Exact, Count::AtLeast, 1, [](const Record& r) { r.d.w_Attr |= 4; }},
+        {u"z4", Match::Exact, Count::AtLeast, 1, [](const Record& r) { r.d.w_Attr |= 8; }},
+        {u"z5", Match::Exact, Count::AtLeast, 1, [](const Record& r) { r.d.w_Attr |= 16; }},
+        {u"pn", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             r.d.w_PtCol = TxtToInt(After(r.t0, 2));
+             r.d.w_CrvFl = false;
+         }},
+    };
+    return kRules;
+}
+
+// "cn<k>": text style k; the free style 0 with four numbers gives its size and colour too.
+void JwwReader::ReadTextStyle(const Record& r) {
+    TJGdata& d = r.d;
+    const int32_t k = TxtToInt(After(r.t0, 2));
+    const bool freeSize = k == 0 && r.a >= 5;
+    if (d.w_FlgMjs) {
+        d.CurMjs = k;
+        if (freeSize) {
+            d.CurMjsW = r.Real(1);
+            d.CurMjsH = r.Real(2);
+            d.CurMjsD = r.Real(3);
+            d.CurMjsC = r.Int(4);
         }
-        if (Begins(t0, u"lyn")) {
-            LayName[static_cast<std::size_t>(w_LGrp * 16 + w_Lay)] = name();
-            return;
-        }
-        if (Begins(t0, u"lg")) {
-            const int32_t g = HexDigitAt(t0, 2);
-            if (w_FlgLGrp) {
-                CurLGrp = g;
-                w_FlgLGrp = false;
-            }
-            w_LGrp = g;
-            if (a >= 2) LGrpStat[static_cast<std::size_t>(g)] = integer(1);
-            w_CrvFl = false;
-            return;
-        }
-        if (Begins(t0, u"ly")) {
-            const int32_t g = HexDigitAt(t0, 2);
-            if (w_FlgLay) {
-                CurLay = g;
-                w_FlgLay = false;
-            }
-            w_Lay = g;
-            if (a >= 2) LayStat[static_cast<std::size_t>(w_LGrp * 16 + g)] = integer(1);
-            w_CrvFl = false;
-            return;
-        }
-        if (Begins(t0, u"lc")) {
-            const int32_t n = TxtToInt(After(t0, 2));
-            if (w_FlgCol) {
-                CurCol = n;
-                w_FlgCol = false;
-            }
-            w_Col = n;
-            if (n == 10 && a >= 2) w_SlCol = integer(1);
-            w_CrvFl = false;
-            return;
-        }
-        if (Begins(t0, u"lt")) {
-            const int32_t n = TxtToInt(After(t0, 2));
-            if (w_FlgLtp) {
-                CurLtp = n;
-                w_FlgLtp = false;
-            }
-            w_Ltp = n;
-            w_CrvFl = false;
-            return;
-        }
-        if (Begins(t0, u"lw")) {
-            const int32_t n = TxtToInt(After(t0, 2));
-            if (w_FlgWid) {
-                CurWid = n;
-                w_FlgWid = false;
-            }
-            w_Wid = n;
-            w_CrvFl = false;
-            WidF = true;
-            return;
+        d.w_FlgMjs = false;
+    }
+    d.w_Mjs = k;
+    if (freeSize) {
+        d.w_MjsW = r.Real(1);
+        d.w_MjsH = r.Real(2);
+        d.w_MjsD = r.Real(3);
+        d.w_MjsC = r.Int(4);
+    }
+    d.w_CrvFl = false;
+}
+
+std::span<const Rule> JwwReader::StructureRules() {
+    static constexpr Rule kRules[] = {
+        {u"pl", Match::Exact, Count::AtLeast, 1,
+         [](const Record& r) {
+             ++r.d.w_CrvNo;
+             r.d.w_CrvFl = true;
+             r.d.w_DimFl = false;
+         }},
+        {u"msg", Match::Exact, Count::AtLeast, 1,
+         [](const Record& r) {
+             r.d.w_DimFl = true;
+             r.d.w_CrvFl = false;
+         }},
+        {u"#", Match::Exact, Count::AtLeast, 1,
+         [](const Record& r) {
+             r.d.w_CrvFl = false;
+             r.d.w_DimFl = false;
+         }},
+        {u"hp", Match::Prefix, Count::AtLeast, 3, ReadIndexedPoint},
+        {u"hhp", Match::Prefix, Count::AtLeast, 1,
+         [](const Record& r) {
+             std::size_t len = r.t0.size();
+             for (sv sfx : {sv(u"ln"), sv(u"ci"), sv(u"ch")}) {
+                 const int32_t p = Pos(r.t0, sfx);
+                 if (p >= 3) len = static_cast<std::size_t>(p - 3);
+             }
+             r.d.w_IPNo = TxtToInt(r.t0.substr(3, len));
+         }},
+    };
+    return kRules;
+}
+
+// "hp<n>[suffix] x y": indexed point n (1..99); each suffix found overrides the ones tested
+// before it.
+void JwwReader::ReadIndexedPoint(const Record& r) {
+    int32_t sta = 0;
+    sv num = After(r.t0, 2);
+    static constexpr struct {
+        char16_t text[3];
+        int32_t sta;
+    } kSuffix[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
+    for (const auto& sfx : kSuffix) {
+        const int32_t p = Pos(r.t0, sfx.text);
+        if (p >= 0) {
+            num = r.t0.substr(2, static_cast<std::size_t>(p - 2));
+            sta = sfx.sta;
         }
     }
-    if (first == u'c') {
-        if (Begins(t0, u"cn$")) {
-            const sv f = After(t0, 3);
-            if (CurFont.empty()) CurFont.assign(f);
-            w_Font.assign(f);
-            w_CrvFl = false;
-            return;
-        }
-        if (Begins(t0, u"cn")) {
-            const int32_t k = TxtToInt(After(t0, 2));
-            const bool freeSize = k == 0 && a >= 5;
-            if (w_FlgMjs) {
-                CurMjs = k;
-                if (freeSize) {
-                    CurMjsW = real(1);
-                    CurMjsH = real(2);
-                    CurMjsD = real(3);
-                    CurMjsC = integer(4);
-                }
-                w_FlgMjs = false;
-            }
-            w_Mjs = k;
-            if (freeSize) {
-                w_MjsW = real(1);
-                w_MjsH = real(2);
-                w_MjsD = real(3);
-                w_MjsC = integer(4);
-            }
-            w_CrvFl = false;
-            return;
-        }
-        if (Begins(t0, u"cc")) {
-            const int32_t k = TxtToInt(t0.substr(2, 1));
-            w_Mbs = (k >= 0 && k <= 8) ? k : 0;
-            w_CrvFl = false;
-            return;
-        }
-    }
-    if (t0.size() == 2 && t0[0] == u'z' && t0[1] >= u'1' && t0[1] <= u'5') {
-        w_Attr |= 1 << (t0[1] - u'1');
-        return;
-    }
-    if (first == u'p') {
-        if (Begins(t0, u"pn")) {
-            w_PtCol = TxtToInt(After(t0, 2));
-            w_CrvFl = false;
-            return;
-        }
-        if (t0 == u"pl") {
-            ++w_CrvNo;
-            w_CrvFl = true;
-            w_DimFl = false;
-            return;
-        }
-    }
-    if (t0 == u"msg") {
-        w_DimFl = true;
-        w_CrvFl = false;
-        return;
-    }
-    if (t0 == u"#") {
-        w_CrvFl = false;
-        w_DimFl = false;
-        return;
-    }
-    if (first == u'h') {
-        if (Begins(t0, u"hp") && a >= 3) {
-            // hp<n>[suffix]: each suffix found overrides the ones tested before it.
-            int32_t sta = 0;
-            sv num = After(t0, 2);
-            static constexpr struct {
-                char16_t text[3];
-                int32_t sta;
-            } kSuffix[] = {{u"-", 1}, {u"ln", 2}, {u"ci", 3}, {u"ch", 4}};
-            for (const auto& sfx : kSuffix) {
-                const int32_t p = Pos(t0, sfx.text);
-                if (p >= 0) {
-                    num = t0.substr(2, static_cast<std::size_t>(p - 2));
-                    sta = sfx.sta;
-                }
-            }
-            const int32_t n = TxtToInt(num);
-            if (n >= 1 && n <= 99) {
-                TJwwIndPoint& ip = IPoints[static_cast<std::size_t>(n)];
-                ip.flg = true;
-                ip.x = real(1);
-                ip.y = real(2);
-                ip.sta = sta;
-                ++IPointN;
-            }
-            return;
-        }
-        if (Begins(t0, u"hhp")) {
-            std::size_t len = t0.size();
-            for (sv sfx : {sv(u"ln"), sv(u"ci"), sv(u"ch")}) {
-                const int32_t p = Pos(t0, sfx);
-                if (p >= 3) len = static_cast<std::size_t>(p - 3);
-            }
-            w_IPNo = TxtToInt(t0.substr(3, len));
-            return;
-        }
-    }
-    ReadEntityLine(rd);
+    const int32_t n = TxtToInt(num);
+    if (n < 1 || n > 99) return;
+    TJwwIndPoint& ip = r.d.IPoints[static_cast<std::size_t>(n)];
+    ip.flg = true;
+    ip.x = r.Real(1);
+    ip.y = r.Real(2);
+    ip.sta = sta;
+    ++r.d.IPointN;
 }

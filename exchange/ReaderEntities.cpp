@@ -8,25 +8,40 @@
 #include "JwwGaibu.h"
 #include "MemoryHint.h"
 #include "MyFunc.h"
-#include "ReadState.h"
+#include "ReaderRules.h"
 
 namespace {
 
 using sv = std::u16string_view;
 
-// Text kind of a text record's keyword, or -1.
+using Rule = JwwReader::Rule;
+using Record = JwwReader::Record;
+using Match = JwwReader::Match;
+using Count = JwwReader::Count;
+using Pt = JwwReader::Pt;
+
+// The text records' keywords; a text's kind is its keyword's place here.
+constexpr sv kTextKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+
 int32_t TextKind(sv t0) {
-    static constexpr sv kKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
     for (int32_t k = 0; k < 10; ++k) {
-        if (t0 == kKinds[k]) return k;
+        if (t0 == kTextKinds[k]) return k;
     }
     return -1;
 }
 
-struct Pt {
-    double x, y;
-};
+// The arc solids: colour, centre, radius, flatness, axis angle, start and sweep; the fill code
+// ("sc", "se") or the inner radius ("so", "sg") follows.
+template <class Solid>
+void ArcSolid(const Record& r, Solid& e, int32_t colour) {
+    e.Color = colour;
+    e.cx = r.Real(1), e.cy = r.Real(2), e.cr = r.Real(3), e.he = r.Real(4), e.ka = r.Real(5);
+    e.sa = r.Real(6), e.da = r.Real(7);
+}
+
+Pt PtAt(const Record& r, int k) {
+    return Pt{r.Real(k), r.Real(k + 1)};
+}
 
 // Solid corners closer than the reader's tolerance in both coordinates are one point.
 bool Same(Pt p, Pt q) {
@@ -56,198 +71,199 @@ void GrowAhead(std::vector<T>& arr, int32_t count, std::size_t size, std::size_t
 
 }  // namespace
 
-void TJGdata::ReadEntityLine(ReadState& rd) {
-    const JwwTokenizer& tk = rd.tk;
-    const int a = tk.Count();
-    const sv t0 = tk[0];
-    auto real = [&tk](int k) { return TxtToDbl(tk[k]); };
-    auto pt = [&](int k) { return Pt{real(k), real(k + 1)}; };
+template <class T>
+T& JwwReader::Append(const Record& r, int32_t yn, std::vector<T>& arr, int32_t& count) {
+    TJGdata& d = r.d;
+    GrowAhead(arr, count, r.st.size, r.st.done);
+    GrowAhead(d.EntNo, d.EntN, r.st.size, r.st.done);
+    T& e = d.AppendEnt(yn, arr, count);
+    d.SetEntAttr(e.att);
+    return e;
+}
 
-    auto append = [ this, &rd ](int32_t yn, auto& arr, int32_t& count) -> auto& {
-        GrowAhead(arr, count, rd.size, rd.done);
-        GrowAhead(EntNo, EntN, rd.size, rd.done);
-        return AppendEnt(yn, arr, count);
-    };
-    auto endEntity = [this]() {
-        w_Attr = 0;
-        w_IPNo = 0;
-        w_CrvFl = false;
-        w_DimFl = false;
-    };
-    // Text body shared by texts and the text of a dimension; att is already filled.
-    auto textBody = [&](TJwwEntText& t) {
-        t.cc = w_Mbs;
-        t.cn = w_Mjs;
-        SetTextSize(t);
-        t.x1 = real(1);
-        t.y1 = real(2);
-        t.x2 = real(3);
-        t.y2 = real(4);
-        t.fo = w_Font;
-        t.st = tk[5];
-    };
-    auto sld2 = [&](Pt p1, Pt p2) {
-        TJwwEntSld2& e = append(kEntSld2, EntSld2, EntSld2N);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
-        endEntity();
-    };
-    auto sld3 = [&](Pt p1, Pt p2, Pt p3) {
-        TJwwEntSld3& e = append(kEntSld3, EntSld3, EntSld3N);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y, e.x3 = p3.x, e.y3 = p3.y;
-        endEntity();
-    };
-    auto sldC = [&](int32_t yn, std::vector<TJwwEntSldC>& arr, int32_t& count) {
-        TJwwEntSldC& e = append(yn, arr, count);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.cx = real(1), e.cy = real(2), e.cr = real(3), e.he = real(4), e.ka = real(5);
-        e.sa = real(6), e.da = real(7);
-        e.fl = TxtToInt(tk[8]);
-        endEntity();
-    };
-    auto sldD = [&](int32_t yn, std::vector<TJwwEntSldD>& arr, int32_t& count) {
-        TJwwEntSldD& e = append(yn, arr, count);
-        SetEntAttr(e.att);
-        e.Color = w_SlCol;
-        e.cx = real(1), e.cy = real(2), e.cr = real(3), e.he = real(4), e.ka = real(5);
-        e.sa = real(6), e.da = real(7);
-        e.ri = real(8);
-        endEntity();
-    };
+void JwwReader::EndEntity(TJGdata& d) {
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
+    d.w_CrvFl = false;
+    d.w_DimFl = false;
+}
 
-    if (t0 == u"ci") {
-        if (a == 4) {
-            TJwwEntCircle& e = append(kEntCirc, EntCirc, EntCircN);
-            SetEntAttr(e.att);
-            e.cx = real(1), e.cy = real(2), e.cr = real(3);
-            endEntity();
-            return;
-        }
-        if (a >= 8) {
-            TJwwEntArc& e = append(kEntArc, EntArc, EntArcN);
-            SetEntAttr(e.att);
-            e.cx = real(1), e.cy = real(2), e.cr = real(3), e.sa = real(4), e.ea = real(5);
-            e.he = real(6), e.ka = real(7);
-            endEntity();
-            return;
-        }
+// Text body shared by texts and the text of a dimension; att is already filled.
+void JwwReader::ReadTextBody(const Record& r, TJwwEntText& t) {
+    const TJGdata& d = r.d;
+    t.cc = d.w_Mbs;
+    t.cn = d.w_Mjs;
+    d.SetTextSize(t);
+    t.x1 = r.Real(1);
+    t.y1 = r.Real(2);
+    t.x2 = r.Real(3);
+    t.y2 = r.Real(4);
+    t.fo = d.w_Font;
+    t.st = r.Tok(5);
+}
+
+// A "cs" text right after "msg" and a dimension line completes a dimension; every other text
+// record is a text of its kind.
+void JwwReader::ReadText(const Record& r) {
+    TJGdata& d = r.d;
+    const int32_t kind = TextKind(r.t0);
+    if (kind == 2 && d.w_DimFl) {
+        TJwwEntDim& e = Append(r, kEntDim, d.EntDim, d.EntDimN);
+        e.lin = d.EntSunLine;
+        e.lin.CrvNo = 0;
+        d.SetEntAttr(e.txt.att);
+        e.txt.no = 2;
+        ReadTextBody(r, e.txt);
+    } else {
+        TJwwEntText& e = Append(r, kEntText, d.EntText, d.EntTextN);
+        e.no = kind;
+        ReadTextBody(r, e);
     }
-    if (a >= 6) {
-        const int32_t kind = TextKind(t0);
-        if (kind == 2 && w_DimFl) {
-            TJwwEntDim& e = append(kEntDim, EntDim, EntDimN);
-            SetEntAttr(e.att);
-            e.lin = EntSunLine;
-            e.lin.CrvNo = 0;
-            SetEntAttr(e.txt.att);
-            e.txt.no = 2;
-            textBody(e.txt);
-            endEntity();
-            return;
-        }
-        if (kind >= 0) {
-            TJwwEntText& e = append(kEntText, EntText, EntTextN);
-            SetEntAttr(e.att);
-            e.no = kind;
-            textBody(e);
-            endEntity();
-            return;
-        }
+    EndEntity(d);
+}
+
+std::span<const Rule> JwwReader::EntityRules() {
+    static constexpr Rule kRules[] = {
+        {u"ci", Match::Exact, Count::Exactly, 4,
+         [](const Record& r) {
+             TJwwEntCircle& e = Append(r, kEntCirc, r.d.EntCirc, r.d.EntCircN);
+             e.cx = r.Real(1), e.cy = r.Real(2), e.cr = r.Real(3);
+             EndEntity(r.d);
+         }},
+        {u"ci", Match::Exact, Count::AtLeast, 8,
+         [](const Record& r) {
+             TJwwEntArc& e = Append(r, kEntArc, r.d.EntArc, r.d.EntArcN);
+             e.cx = r.Real(1), e.cy = r.Real(2), e.cr = r.Real(3), e.sa = r.Real(4);
+             e.ea = r.Real(5), e.he = r.Real(6), e.ka = r.Real(7);
+             EndEntity(r.d);
+         }},
+        {kTextKinds[0], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[1], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[2], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[3], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[4], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[5], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[6], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[7], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[8], Match::Exact, Count::AtLeast, 6, ReadText},
+        {kTextKinds[9], Match::Exact, Count::AtLeast, 6, ReadText},
+        {u"pt", Match::Exact, Count::Exactly, 3,
+         [](const Record& r) {
+             TJwwEntPnt& e = Append(r, kEntPnt, r.d.EntPnt, r.d.EntPntN);
+             e.px = r.Real(1), e.py = r.Real(2);
+             e.att.Col = r.d.w_PtCol;
+             EndEntity(r.d);
+         }},
+        {u"pt", Match::Exact, Count::AtLeast, 6,
+         [](const Record& r) {
+             TJwwEntMark& e = Append(r, kEntMark, r.d.EntMark, r.d.EntMarkN);
+             e.px = r.Real(1), e.py = r.Real(2);
+             e.att.Col = r.d.w_PtCol;
+             e.bai = r.Real(3), e.ang = r.Real(4);
+             e.cod = TxtToInt(r.Tok(5));
+             EndEntity(r.d);
+         }},
+        {u"BL", Match::Exact, Count::AtLeast, 4,
+         [](const Record& r) {
+             TJwwEntBlk& e = Append(r, kEntBlk, r.d.EntBlk, r.d.EntBlkN);
+             e.px = r.Real(1), e.py = r.Real(2);
+             e.nam = r.Tok(3);
+             EndEntity(r.d);
+         }},
+    };
+    return kRules;
+}
+
+void JwwReader::AddSolid2(const Record& r, Pt p1, Pt p2) {
+    TJwwEntSld2& e = Append(r, kEntSld2, r.d.EntSld2, r.d.EntSld2N);
+    e.Color = r.d.w_SlCol;
+    e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
+    EndEntity(r.d);
+}
+
+void JwwReader::AddSolid3(const Record& r, Pt p1, Pt p2, Pt p3) {
+    TJwwEntSld3& e = Append(r, kEntSld3, r.d.EntSld3, r.d.EntSld3N);
+    e.Color = r.d.w_SlCol;
+    e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y, e.x3 = p3.x, e.y3 = p3.y;
+    EndEntity(r.d);
+}
+
+// "sl" with two, three or four corners. Corners that are one point reduce the solid: a
+// triangle with two corners in one point is a 2-point solid, a quadrangle with one corner
+// doubled a triangle, and with two pairs doubled a 2-point solid.
+void JwwReader::ReadSolid(const Record& r) {
+    if (r.a == 5) return AddSolid2(r, PtAt(r, 1), PtAt(r, 3));
+    const Pt p1 = PtAt(r, 1), p2 = PtAt(r, 3), p3 = PtAt(r, 5);
+    if (r.a == 7) {
+        if (Same(p1, p2)) return AddSolid2(r, p1, p3);
+        if (Same(p2, p3)) return AddSolid2(r, p1, p2);
+        return AddSolid3(r, p1, p2, p3);
     }
-    if (t0 == u"pt") {
-        if (a == 3) {
-            TJwwEntPnt& e = append(kEntPnt, EntPnt, EntPntN);
-            SetEntAttr(e.att);
-            e.px = real(1), e.py = real(2);
-            e.att.Col = w_PtCol;
-            endEntity();
-            return;
-        }
-        if (a >= 6) {
-            TJwwEntMark& e = append(kEntMark, EntMark, EntMarkN);
-            SetEntAttr(e.att);
-            e.px = real(1), e.py = real(2);
-            e.att.Col = w_PtCol;
-            e.bai = real(3), e.ang = real(4);
-            e.cod = TxtToInt(tk[5]);
-            endEntity();
-            return;
-        }
+    const Pt p4 = PtAt(r, 7);
+    if (Same(p1, p2) && Same(p1, p3)) return AddSolid2(r, p1, p4);
+    if (Same(p2, p3) && Same(p2, p4)) return AddSolid2(r, p1, p2);
+    if (Same(p1, p2) && Same(p3, p4)) return AddSolid2(r, p1, p3);
+    if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3)) return AddSolid3(r, p1, p2, p3);
+    if (Same(p3, p1) || Same(p3, p2)) return AddSolid3(r, p1, p2, p4);
+    if (Same(p2, p1)) return AddSolid3(r, p1, p3, p4);
+    TJwwEntSld4& e = Append(r, kEntSld4, r.d.EntSld4, r.d.EntSld4N);
+    e.Color = r.d.w_SlCol;
+    e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
+    e.x3 = p3.x, e.y3 = p3.y, e.x4 = p4.x, e.y4 = p4.y;
+    EndEntity(r.d);
+}
+
+std::span<const Rule> JwwReader::SolidRules() {
+    static constexpr Rule kRules[] = {
+        {u"sl", Match::Exact, Count::Exactly, 5, ReadSolid},
+        {u"sl", Match::Exact, Count::Exactly, 7, ReadSolid},
+        {u"sl", Match::Exact, Count::AtLeast, 9, ReadSolid},
+        {u"sc", Match::Exact, Count::AtLeast, 9,
+         [](const Record& r) {
+             TJwwEntSldC& e = Append(r, kEntSldC, r.d.EntSldC, r.d.EntSldCN);
+             ArcSolid(r, e, r.d.w_SlCol);
+             e.fl = TxtToInt(r.Tok(8));
+             EndEntity(r.d);
+         }},
+        {u"se", Match::Exact, Count::AtLeast, 9,
+         [](const Record& r) {
+             TJwwEntSldC& e = Append(r, kEntSldE, r.d.EntSldE, r.d.EntSldEN);
+             ArcSolid(r, e, r.d.w_SlCol);
+             e.fl = TxtToInt(r.Tok(8));
+             EndEntity(r.d);
+         }},
+        {u"so", Match::Exact, Count::AtLeast, 9,
+         [](const Record& r) {
+             TJwwEntSldD& e = Append(r, kEntSldO, r.d.EntSldO, r.d.EntSldON);
+             ArcSolid(r, e, r.d.w_SlCol);
+             e.ri = r.Real(8);
+             EndEntity(r.d);
+         }},
+        {u"sg", Match::Exact, Count::AtLeast, 9,
+         [](const Record& r) {
+             TJwwEntSldD& e = Append(r, kEntSldG, r.d.EntSldG, r.d.EntSldGN);
+             ArcSolid(r, e, r.d.w_SlCol);
+             e.ri = r.Real(8);
+             EndEntity(r.d);
+         }},
+    };
+    return kRules;
+}
+
+void JwwReader::ReadPlainLine(const Record& r) {
+    TJGdata& d = r.d;
+    if (d.w_DimFl) {
+        // The dimension line waits for the "cs" text that completes it.
+        d.SetEntAttr(d.EntSunLine.att);
+        d.EntSunLine.CrvNo = 0;
+        d.EntSunLine.x1 = r.Real(0), d.EntSunLine.y1 = r.Real(1);
+        d.EntSunLine.x2 = r.Real(2), d.EntSunLine.y2 = r.Real(3);
+    } else {
+        TJwwEntLine& e = Append(r, kEntLine, d.EntLine, d.EntLineN);
+        e.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
+        e.x1 = r.Real(0), e.y1 = r.Real(1), e.x2 = r.Real(2), e.y2 = r.Real(3);
     }
-    if (t0 == u"BL" && a >= 4) {
-        TJwwEntBlk& e = append(kEntBlk, EntBlk, EntBlkN);
-        SetEntAttr(e.att);
-        e.px = real(1), e.py = real(2);
-        e.nam = tk[3];
-        endEntity();
-        return;
-    }
-    if (t0 == u"sl") {
-        if (a == 5) {
-            sld2(pt(1), pt(3));
-            return;
-        }
-        if (a == 7) {
-            const Pt p1 = pt(1), p2 = pt(3), p3 = pt(5);
-            if (Same(p1, p2)) {
-                sld2(p1, p3);
-            } else if (Same(p2, p3)) {
-                sld2(p1, p2);
-            } else {
-                sld3(p1, p2, p3);
-            }
-            return;
-        }
-        if (a >= 9) {
-            const Pt p1 = pt(1), p2 = pt(3), p3 = pt(5), p4 = pt(7);
-            if (Same(p1, p2) && Same(p1, p3)) {
-                sld2(p1, p4);
-            } else if (Same(p2, p3) && Same(p2, p4)) {
-                sld2(p1, p2);
-            } else if (Same(p1, p2) && Same(p3, p4)) {
-                sld2(p1, p3);
-            } else if (Same(p4, p1) || Same(p4, p2) || Same(p4, p3)) {
-                sld3(p1, p2, p3);
-            } else if (Same(p3, p1) || Same(p3, p2)) {
-                sld3(p1, p2, p4);
-            } else if (Same(p2, p1)) {
-                sld3(p1, p3, p4);
-            } else {
-                TJwwEntSld4& e = append(kEntSld4, EntSld4, EntSld4N);
-                SetEntAttr(e.att);
-                e.Color = w_SlCol;
-                e.x1 = p1.x, e.y1 = p1.y, e.x2 = p2.x, e.y2 = p2.y;
-                e.x3 = p3.x, e.y3 = p3.y, e.x4 = p4.x, e.y4 = p4.y;
-                endEntity();
-            }
-            return;
-        }
-    }
-    if (a >= 9) {
-        if (t0 == u"sc") return sldC(kEntSldC, EntSldC, EntSldCN);
-        if (t0 == u"se") return sldC(kEntSldE, EntSldE, EntSldEN);
-        if (t0 == u"so") return sldD(kEntSldO, EntSldO, EntSldON);
-        if (t0 == u"sg") return sldD(kEntSldG, EntSldG, EntSldGN);
-    }
-    if (a == 4) {
-        if (w_DimFl) {
-            // The dimension line waits for the "cs" text that completes it.
-            SetEntAttr(EntSunLine.att);
-            EntSunLine.CrvNo = 0;
-            EntSunLine.x1 = real(0), EntSunLine.y1 = real(1);
-            EntSunLine.x2 = real(2), EntSunLine.y2 = real(3);
-        } else {
-            TJwwEntLine& e = append(kEntLine, EntLine, EntLineN);
-            SetEntAttr(e.att);
-            e.CrvNo = w_CrvFl ? w_CrvNo : 0;
-            e.x1 = real(0), e.y1 = real(1), e.x2 = real(2), e.y2 = real(3);
-        }
-        // The line stays in its polyline (or pending dimension): only the one-entity flags end.
-        w_Attr = 0;
-        w_IPNo = 0;
-    }
+    // The line stays in its polyline (or pending dimension): only the one-entity flags end.
+    d.w_Attr = 0;
+    d.w_IPNo = 0;
 }

@@ -1,0 +1,76 @@
+// The exchange file reader as tables of rules: each rule names a record keyword, how it is
+// matched, the tokens the record needs, and what reading it does. Private to the reader's
+// sources (Reader.cpp: loading and the structure records; ReaderEntities.cpp: the entities).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "MyFunc.h"
+#include "Tokenizer.h"
+
+struct JwwReader {
+    // The working state while one input is read.
+    struct State {
+        JwwTokenizer tk;  // the token slots, reused from line to line
+        // Size of the input (0 when unknown) and the bytes read up to the current line: the
+        // reader sizes the arrays ahead of their growth from them.
+        std::size_t size = 0;
+        std::size_t done = 0;
+    };
+
+    // The record being read: its tokens, their count and the keyword token.
+    struct Record {
+        TJGdata& d;
+        State& st;
+        int a;
+        std::u16string_view t0;
+        std::u16string_view Tok(int k) const { return st.tk[k]; }
+        double Real(int k) const { return TxtToDbl(st.tk[k]); }
+        int32_t Int(int k) const { return TxtToInt(st.tk[k]); }
+    };
+
+    enum class Match { Exact, Prefix };
+    enum class Count { AtLeast, Exactly };
+    struct Rule {
+        std::u16string_view key;
+        Match match;
+        Count count;
+        int tokens;  // the keyword included
+        void (*read)(const Record& r);
+    };
+
+    // Reads one line: the structure records first, then the entity records, each table in its
+    // order; the first rule that matches reads the record. Lines no rule matches are skipped.
+    static void ReadLine(TJGdata& d, State& st, std::u16string_view line);
+
+    // The tables, each in the order in which its rules are tried.
+    static std::span<const Rule> HeaderRules();
+    static std::span<const Rule> AttributeRules();
+    static std::span<const Rule> StructureRules();
+    static std::span<const Rule> EntityRules();
+    static std::span<const Rule> SolidRules();
+
+    // A line of four numbers: a line of the drawing, or of the dimension being read.
+    static void ReadPlainLine(const Record& r);
+    static void ReadTextStyle(const Record& r);
+    static void ReadIndexedPoint(const Record& r);
+    static void ReadText(const Record& r);
+    static void ReadSolid(const Record& r);
+
+    // What every entity record shares: the append with the carried attributes, the text body,
+    // the end of the one-entity state, the reduced solids.
+    struct Pt {
+        double x, y;
+    };
+    template <class T>
+    static T& Append(const Record& r, int32_t yn, std::vector<T>& arr, int32_t& count);
+    static void ReadTextBody(const Record& r, TJwwEntText& t);
+    static void EndEntity(TJGdata& d);
+    static void AddSolid2(const Record& r, Pt p1, Pt p2);
+    static void AddSolid3(const Record& r, Pt p1, Pt p2, Pt p3);
+};
