@@ -53,7 +53,8 @@ TEST(Install, AnotherProjectFindsAndLinksTheInstalledPackage) {
         EXPECT_TRUE(fs::exists(prefix / "include" / "q907" / header)) << header;
     }
     // The reader's and the platform's machinery stay private.
-    for (const char* header : {"Tokenizer.h", "ReadState.h", "Platform.h", "Codecs.h"}) {
+    for (const char* header : {"Tokenizer.h", "ReaderRules.h", "EntityKinds.h", "EntityRules.h",
+                               "Platform.h", "Codecs.h"}) {
         EXPECT_FALSE(fs::exists(prefix / "include" / "q907" / header)) << header;
     }
 
