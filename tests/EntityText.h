@@ -12,7 +12,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
+#include "EntityKinds.h"
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -47,156 +49,150 @@ inline std::string SolidColour(const TJwwEntAttr& a, int32_t rgb) {
     return a.Col == 10 ? " rgb" + I(rgb) : " c" + I(a.Col);
 }
 
-template <class T>
-const T& At(const std::vector<T>& v, int32_t no) {
-    return v[static_cast<std::size_t>(no)];
+using K = JwwKinds;
+
+inline std::string Text(K::Line, const TJwwEntLine& x) {
+    return "line" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.x1) + " " + D(x.y1) + " " +
+           D(x.x2) + " " + D(x.y2);
+}
+inline std::string Text(K::Circle, const TJwwEntCircle& x) {
+    return "circle" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.cx) + " " + D(x.cy) + " " +
+           D(x.cr);
+}
+inline std::string Text(K::Arc, const TJwwEntArc& x) {
+    return "arc" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.cx) + " " + D(x.cy) + " " +
+           D(x.cr) + " " + D(x.sa) + " " + D(x.ea) + " " + D(x.he) + " " + D(x.ka);
+}
+inline std::string Text(K::Text, const TJwwEntText& x) {
+    return "text" + Layers(x.att) + " no" + I(x.no) + Style(x) + " " + D(x.x1) + " " + D(x.y1) +
+           " " + D(x.x2) + " " + D(x.y2) + " \"" + ToUtf8(x.st);
+}
+inline std::string Text(K::Point, const TJwwEntPnt& x) {
+    return "point" + Layers(x.att) + " c" + I(x.att.Col) + " w" + I(x.att.Wid) + " " + D(x.px) +
+           " " + D(x.py);
+}
+inline std::string Text(K::Mark, const TJwwEntMark& x) {
+    return "mark" + Layers(x.att) + " c" + I(x.att.Col) + " w" + I(x.att.Wid) + " " + D(x.px) +
+           " " + D(x.py) + " " + D(x.bai) + " " + D(x.ang) + " " + I(x.cod);
+}
+inline std::string Text(K::Dim, const TJwwEntDim& x) {
+    TJwwEntAttr a = x.att;
+    a.Attr |= x.lin.att.Attr;
+    return "dim" + Layers(a) + LineAttrs(x.lin.att) + Style(x.txt) + " " + D(x.lin.x1) + " " +
+           D(x.lin.y1) + " " + D(x.lin.x2) + " " + D(x.lin.y2) + " " + D(x.txt.x1) + " " +
+           D(x.txt.y1) + " " + D(x.txt.x2) + " " + D(x.txt.y2) + " \"" + ToUtf8(x.txt.st);
+}
+inline std::string Text(K::Block, const TJwwEntBlk& x) {
+    return "block " + D(x.px) + " " + D(x.py) + " " + ToUtf8(x.nam);
+}
+inline std::string Text(K::Solid2, const TJwwEntSld2& x) {
+    return "solid2" + Layers(x.att) + SolidColour(x.att, x.Color) + " w" + I(x.att.Wid) + " " +
+           D(x.x1) + " " + D(x.y1) + " " + D(x.x2) + " " + D(x.y2);
+}
+inline std::string Text(K::Solid3, const TJwwEntSld3& x) {
+    return "solid3" + Layers(x.att) + SolidColour(x.att, x.Color) + " " + D(x.x1) + " " + D(x.y1) +
+           " " + D(x.x2) + " " + D(x.y2) + " " + D(x.x3) + " " + D(x.y3);
+}
+inline std::string Text(K::Solid4, const TJwwEntSld4& x) {
+    return "solid4" + Layers(x.att) + SolidColour(x.att, x.Color) + " " + D(x.x1) + " " + D(x.y1) +
+           " " + D(x.x2) + " " + D(x.y2) + " " + D(x.x3) + " " + D(x.y3) + " " + D(x.x4) + " " +
+           D(x.y4);
+}
+inline std::string ArcSolidText(const std::string& name, const std::string& width,
+                                const TJwwEntSldC& x) {
+    return name + Layers(x.att) + SolidColour(x.att, x.Color) + width + " " + D(x.cx) + " " +
+           D(x.cy) + " " + D(x.cr) + " " + D(x.he) + " " + D(x.ka) + " " + D(x.sa) + " " + D(x.da) +
+           " " + I(x.fl);
+}
+inline std::string Text(K::SolidC, const TJwwEntSldC& x) {
+    return ArcSolidText("sc", "", x);
+}
+inline std::string Text(K::SolidE, const TJwwEntSldC& x) {
+    return ArcSolidText("se", " w" + I(x.att.Wid), x);
+}
+inline std::string RingText(const std::string& name, const TJwwEntSldD& x) {
+    return name + Layers(x.att) + SolidColour(x.att, x.Color) + " " + D(x.cx) + " " + D(x.cy) +
+           " " + D(x.cr) + " " + D(x.he) + " " + D(x.ka) + " " + D(x.sa) + " " + D(x.da) + " " +
+           D(x.ri);
+}
+inline std::string Text(K::SolidO, const TJwwEntSldD& x) {
+    return RingText("so", x);
+}
+inline std::string Text(K::SolidG, const TJwwEntSldD& x) {
+    return RingText("sg", x);
 }
 
 inline std::string Of(const TJGdata& g, const TJwwEntNo& e) {
-    switch (e.yn) {
-        case kEntLine: {
-            const auto& x = At(g.EntLine, e.no);
-            return "line" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.x1) + " " + D(x.y1) + " " +
-                   D(x.x2) + " " + D(x.y2);
-        }
-        case kEntCirc: {
-            const auto& x = At(g.EntCirc, e.no);
-            return "circle" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.cx) + " " + D(x.cy) +
-                   " " + D(x.cr);
-        }
-        case kEntArc: {
-            const auto& x = At(g.EntArc, e.no);
-            return "arc" + Layers(x.att) + LineAttrs(x.att) + " " + D(x.cx) + " " + D(x.cy) + " " +
-                   D(x.cr) + " " + D(x.sa) + " " + D(x.ea) + " " + D(x.he) + " " + D(x.ka);
-        }
-        case kEntText: {
-            const auto& x = At(g.EntText, e.no);
-            return "text" + Layers(x.att) + " no" + I(x.no) + Style(x) + " " + D(x.x1) + " " +
-                   D(x.y1) + " " + D(x.x2) + " " + D(x.y2) + " \"" + ToUtf8(x.st);
-        }
-        case kEntPnt: {
-            const auto& x = At(g.EntPnt, e.no);
-            return "point" + Layers(x.att) + " c" + I(x.att.Col) + " w" + I(x.att.Wid) + " " +
-                   D(x.px) + " " + D(x.py);
-        }
-        case kEntMark: {
-            const auto& x = At(g.EntMark, e.no);
-            return "mark" + Layers(x.att) + " c" + I(x.att.Col) + " w" + I(x.att.Wid) + " " +
-                   D(x.px) + " " + D(x.py) + " " + D(x.bai) + " " + D(x.ang) + " " + I(x.cod);
-        }
-        case kEntDim: {
-            const auto& x = At(g.EntDim, e.no);
-            TJwwEntAttr a = x.att;
-            a.Attr |= x.lin.att.Attr;
-            return "dim" + Layers(a) + LineAttrs(x.lin.att) + Style(x.txt) + " " + D(x.lin.x1) +
-                   " " + D(x.lin.y1) + " " + D(x.lin.x2) + " " + D(x.lin.y2) + " " + D(x.txt.x1) +
-                   " " + D(x.txt.y1) + " " + D(x.txt.x2) + " " + D(x.txt.y2) + " \"" +
-                   ToUtf8(x.txt.st);
-        }
-        case kEntBlk: {
-            const auto& x = At(g.EntBlk, e.no);
-            return "block " + D(x.px) + " " + D(x.py) + " " + ToUtf8(x.nam);
-        }
-        case kEntSld2: {
-            const auto& x = At(g.EntSld2, e.no);
-            return "solid2" + Layers(x.att) + SolidColour(x.att, x.Color) + " w" + I(x.att.Wid) +
-                   " " + D(x.x1) + " " + D(x.y1) + " " + D(x.x2) + " " + D(x.y2);
-        }
-        case kEntSld3: {
-            const auto& x = At(g.EntSld3, e.no);
-            return "solid3" + Layers(x.att) + SolidColour(x.att, x.Color) + " " + D(x.x1) + " " +
-                   D(x.y1) + " " + D(x.x2) + " " + D(x.y2) + " " + D(x.x3) + " " + D(x.y3);
-        }
-        case kEntSld4: {
-            const auto& x = At(g.EntSld4, e.no);
-            return "solid4" + Layers(x.att) + SolidColour(x.att, x.Color) + " " + D(x.x1) + " " +
-                   D(x.y1) + " " + D(x.x2) + " " + D(x.y2) + " " + D(x.x3) + " " + D(x.y3) + " " +
-                   D(x.x4) + " " + D(x.y4);
-        }
-        case kEntSldC:
-        case kEntSldE: {
-            const auto& x = At(e.yn == kEntSldC ? g.EntSldC : g.EntSldE, e.no);
-            const std::string width = e.yn == kEntSldE ? " w" + I(x.att.Wid) : "";
-            return (e.yn == kEntSldC ? "sc" : "se") + Layers(x.att) + SolidColour(x.att, x.Color) +
-                   width + " " + D(x.cx) + " " + D(x.cy) + " " + D(x.cr) + " " + D(x.he) + " " +
-                   D(x.ka) + " " + D(x.sa) + " " + D(x.da) + " " + I(x.fl);
-        }
-        case kEntSldO:
-        case kEntSldG: {
-            const auto& x = At(e.yn == kEntSldO ? g.EntSldO : g.EntSldG, e.no);
-            return (e.yn == kEntSldO ? "so" : "sg") + Layers(x.att) + SolidColour(x.att, x.Color) +
-                   " " + D(x.cx) + " " + D(x.cy) + " " + D(x.cr) + " " + D(x.he) + " " + D(x.ka) +
-                   " " + D(x.sa) + " " + D(x.da) + " " + D(x.ri);
-        }
-        default:
-            return "kind " + I(e.yn);
-    }
+    std::string s = "kind " + I(e.yn);
+    K::Visit(g, e, [&](auto kind, const auto& x) { s = Text(kind, x); });
+    return s;
 }
 
 // Whether the writers put the entity back: blocks have no writer, and each writer drops the
 // degenerate geometry it names (the same tests the adders refuse by).
+inline bool Kept(K::Line, const TJwwEntLine& x) {
+    return !jwwrules::SamePoint(x.x1, x.y1, x.x2, x.y2);
+}
+inline bool Kept(K::Circle, const TJwwEntCircle& x) {
+    return !jwwrules::NotPositive(x.cr);
+}
+inline bool Kept(K::Arc, const TJwwEntArc& x) {
+    return !jwwrules::NotPositive(x.cr) && !jwwrules::IsZero(x.he);
+}
+inline bool Kept(K::Text, const TJwwEntText& x) {
+    return !(jwwrules::IsZero(x.x2) && jwwrules::IsZero(x.y2)) && !jwwrules::IsBlankText(x.st);
+}
+inline bool Kept(K::Point, const TJwwEntPnt&) {
+    return true;
+}
+inline bool Kept(K::Mark, const TJwwEntMark&) {
+    return true;
+}
+inline bool Kept(K::Dim, const TJwwEntDim& x) {
+    return !jwwrules::SamePoint(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2) &&
+           !(jwwrules::IsZero(x.txt.x2) && jwwrules::IsZero(x.txt.y2));
+}
+inline bool Kept(K::Block, const TJwwEntBlk&) {
+    return false;
+}
+inline bool Kept(K::Solid2, const TJwwEntSld2& x) {
+    return !jwwrules::SamePoint(x.x1, x.y1, x.x2, x.y2);
+}
+inline bool Kept(K::Solid3, const TJwwEntSld3& x) {
+    using jwwrules::SamePoint;
+    return !SamePoint(x.x1, x.y1, x.x2, x.y2) && !SamePoint(x.x2, x.y2, x.x3, x.y3) &&
+           !SamePoint(x.x3, x.y3, x.x1, x.y1);
+}
+// Corners nearer than the tolerance would make the writer turn a 4-point solid into a
+// triangle; neither the adders nor the reader store one (the reader merges equal corners, and
+// the drawings compared have no nearly equal ones).
+inline bool Kept(K::Solid4, const TJwwEntSld4&) {
+    return true;
+}
+inline bool Kept(K::SolidC, const TJwwEntSldC& x) {
+    return !jwwrules::NotPositive(x.cr) && !jwwrules::IsZero(x.he) && jwwrules::ScCodeOk(x.fl);
+}
+inline bool Kept(K::SolidE, const TJwwEntSldC& x) {
+    return !jwwrules::NotPositive(x.cr) && !jwwrules::IsZero(x.he) && jwwrules::SeCodeOk(x.fl);
+}
+inline bool Kept(K::SolidO, const TJwwEntSldD& x) {
+    return !jwwrules::RingDegenerate(x.cr, x.he, x.ri);
+}
+inline bool Kept(K::SolidG, const TJwwEntSldD& x) {
+    return !jwwrules::RingDegenerate(x.cr, x.he, x.ri);
+}
+
 inline bool WrittenBack(const TJGdata& g, const TJwwEntNo& e) {
-    using namespace jwwrules;
-    switch (e.yn) {
-        case kEntLine: {
-            const auto& x = At(g.EntLine, e.no);
-            return !SamePoint(x.x1, x.y1, x.x2, x.y2);
-        }
-        case kEntCirc:
-            return !NotPositive(At(g.EntCirc, e.no).cr);
-        case kEntArc: {
-            const auto& x = At(g.EntArc, e.no);
-            return !NotPositive(x.cr) && !IsZero(x.he);
-        }
-        case kEntText: {
-            const auto& x = At(g.EntText, e.no);
-            return !(IsZero(x.x2) && IsZero(x.y2)) && !IsBlankText(x.st);
-        }
-        case kEntPnt:
-        case kEntMark:
-            return true;
-        case kEntDim: {
-            const auto& x = At(g.EntDim, e.no);
-            return !SamePoint(x.lin.x1, x.lin.y1, x.lin.x2, x.lin.y2) &&
-                   !(IsZero(x.txt.x2) && IsZero(x.txt.y2));
-        }
-        case kEntSld2: {
-            const auto& x = At(g.EntSld2, e.no);
-            return !SamePoint(x.x1, x.y1, x.x2, x.y2);
-        }
-        case kEntSld3: {
-            const auto& x = At(g.EntSld3, e.no);
-            return !SamePoint(x.x1, x.y1, x.x2, x.y2) && !SamePoint(x.x2, x.y2, x.x3, x.y3) &&
-                   !SamePoint(x.x3, x.y3, x.x1, x.y1);
-        }
-        // Corners nearer than the tolerance would make the writer turn a 4-point solid into a
-        // triangle; neither the adders nor the reader store one (the reader merges equal
-        // corners, and the drawings compared have no nearly equal ones).
-        case kEntSld4:
-            return true;
-        case kEntSldC: {
-            const auto& x = At(g.EntSldC, e.no);
-            return !NotPositive(x.cr) && !IsZero(x.he) && ScCodeOk(x.fl);
-        }
-        case kEntSldE: {
-            const auto& x = At(g.EntSldE, e.no);
-            return !NotPositive(x.cr) && !IsZero(x.he) && SeCodeOk(x.fl);
-        }
-        case kEntSldO:
-        case kEntSldG: {
-            const auto& x = At(e.yn == kEntSldO ? g.EntSldO : g.EntSldG, e.no);
-            return !RingDegenerate(x.cr, x.he, x.ri);
-        }
-        default:
-            return false;
-    }
+    bool kept = false;
+    K::Visit(g, e, [&](auto kind, const auto& x) { kept = Kept(kind, x); });
+    return kept;
 }
 
 // Every entity of the store, in order, as text; with keptOnly, only those written back.
 inline std::vector<std::string> All(const TJGdata& g, bool keptOnly) {
     std::vector<std::string> out;
     for (int32_t i = 0; i < g.EntN; ++i) {
-        const TJwwEntNo& e = At(g.EntNo, i);
+        const TJwwEntNo& e = g.EntNo[static_cast<std::size_t>(i)];
         if (!keptOnly || WrittenBack(g, e)) out.push_back(Of(g, e));
     }
     return out;
