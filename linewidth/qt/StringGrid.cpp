@@ -32,8 +32,9 @@ TStringGrid::TStringGrid(int rows, int cols, int fixedRows, int fixedCols, QWidg
         }
     }
 
-    // The heading rows are a second view of the same cells laid over the top of this one;
-    // mouse clicks pass through it to the (equally fixed) cells beneath.
+    // The heading rows are a second view of the same cells laid over the top of this one.
+    // Mouse clicks pass through it to this view, which ignores them by their position: once
+    // the grid is scrolled, the cells beneath the heading are ordinary rows.
     heading_->setModel(model());
     heading_->horizontalHeader()->hide();
     heading_->verticalHeader()->hide();
@@ -108,14 +109,51 @@ QModelIndex TStringGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers m
     return model()->index(std::max(i.row(), fixedRows_), std::max(i.column(), fixedCols_));
 }
 
+bool TStringGrid::OnFixedCell(const QMouseEvent* event) const {
+    const QPoint p = event->position().toPoint();
+    if (p.y() < HeadingHeight()) return true;
+    const QModelIndex i = indexAt(p);
+    return i.isValid() && IsFixed(i.row(), i.column());
+}
+
+// A press on a fixed cell focuses the grid and nothing else; the moves, release and
+// double-click that belong to it are dropped, so that they can neither select, move the
+// current cell nor open an editor.
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
-    const QModelIndex i = indexAt(event->position().toPoint());
-    if (i.isValid() && IsFixed(i.row(), i.column())) {
+    if (OnFixedCell(event)) {
+        swallowing_ = true;
         setFocus(Qt::MouseFocusReason);
         event->accept();
         return;
     }
+    swallowing_ = false;
     QTableWidget::mousePressEvent(event);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event) {
+    if (swallowing_) {
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+    if (swallowing_) {
+        swallowing_ = false;
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(event);
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (OnFixedCell(event)) {
+        swallowing_ = true;
+        event->accept();
+        return;
+    }
+    QTableWidget::mouseDoubleClickEvent(event);
 }
 
 void TStringGrid::resizeEvent(QResizeEvent* event) {
@@ -123,8 +161,12 @@ void TStringGrid::resizeEvent(QResizeEvent* event) {
     PlaceHeading();
 }
 
-void TStringGrid::PlaceHeading() {
+int TStringGrid::HeadingHeight() const {
     int height = 0;
     for (int r = 0; r < fixedRows_; ++r) height += rowHeight(r);
-    heading_->setGeometry(viewport()->x(), viewport()->y(), viewport()->width(), height);
+    return height;
+}
+
+void TStringGrid::PlaceHeading() {
+    heading_->setGeometry(viewport()->x(), viewport()->y(), viewport()->width(), HeadingHeight());
 }

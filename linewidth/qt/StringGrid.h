@@ -30,13 +30,20 @@ class TStringGrid : public QTableWidget {
   protected:
     QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
+    // Under the heading (whichever row it covers) or on a fixed column.
+    bool OnFixedCell(const QMouseEvent* event) const;
+    int HeadingHeight() const;
     void PlaceHeading();
 
     int fixedRows_;
     int fixedCols_;
-    QTableView* heading_;  // the fixed rows, drawn over the top of the scrolling cells
+    QTableView* heading_;      // the fixed rows, drawn over the top of the scrolling cells
+    bool swallowing_ = false;  // the button went down on a fixed cell: drop what follows
 };

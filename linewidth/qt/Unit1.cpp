@@ -184,10 +184,6 @@ TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
 
 TForm1::~TForm1() = default;
 
-int32_t TForm1::LtpToRow(int32_t ltp) {
-    return linewidth::LtpToRow(ltp);
-}
-
 void TForm1::OpenDatFile(const std::u16string& path) {
     linewidth::OpenDatFile(*this, path);
 }

@@ -62,7 +62,6 @@ class TForm1 : public QWidget, public linewidth::Settings {
     void OpenDatFile(const std::u16string& path);
     void SaveDatFile(const std::u16string& path);
     void RunGaibuProc();
-    static int32_t LtpToRow(int32_t ltp);
 
   public slots:
     void FormShow();

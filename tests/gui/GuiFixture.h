@@ -1,4 +1,5 @@
-// A folder that stands for the executable's folder, and helpers to fill and read it.
+// What the window suites share: a folder that stands for the executable's folder, helpers to
+// fill and read it, and a base for test classes that shows the window over a fresh folder.
 #pragma once
 
 #include <QByteArray>
@@ -8,9 +9,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <map>
+#include <memory>
 #include <string>
 
 #include "MyFunc.h"
+#include "ScriptedPrompts.h"
+#include "Unit1.h"
 
 class ToolFolder {
   public:
@@ -33,6 +37,16 @@ class ToolFolder {
         return f.readAll();
     }
 
+    // A settings file's lines, without its byte-order mark and line ends.
+    QList<QByteArray> Lines(const QString& name) const {
+        QByteArray b = Read(name);
+        if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
+        QList<QByteArray> lines = b.split('\n');
+        if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
+        for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
+        return lines;
+    }
+
     void CopySample() const {
         QFile::remove(Drawing());
         QVERIFY(QFile::copy(QStringLiteral(Q907_SOURCE_DIR "/examples/JWC_TEMP.TXT"), Drawing()));
@@ -41,6 +55,39 @@ class ToolFolder {
 
   private:
     QTemporaryDir dir_;
+};
+
+// A test class whose every test function starts with a fresh folder (holding the sample
+// drawing when asked) and scripted prompts; Show() opens the window over them.
+class WindowTest : public QObject {
+    Q_OBJECT
+
+  protected:
+    explicit WindowTest(bool withSample) : withSample_(withSample) {}
+
+    TForm1& Show() {
+        form_ = std::make_unique<TForm1>(folder_->Exe(), &prompts_);
+        form_->show();
+        return *form_;
+    }
+
+    std::unique_ptr<ToolFolder> folder_;
+    ScriptedPrompts prompts_;
+    std::unique_ptr<TForm1> form_;
+
+  private slots:
+    void init() {
+        folder_ = std::make_unique<ToolFolder>();
+        if (withSample_) folder_->CopySample();
+        prompts_ = ScriptedPrompts();
+    }
+    void cleanup() {
+        form_.reset();
+        folder_.reset();
+    }
+
+  private:
+    bool withSample_;
 };
 
 // A settings file: position, the three flags, widths of rows 1..49 (others -1) and line 55.

@@ -28,29 +28,13 @@ const QByteArray kSmallDrawing =
 
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<ToolFolder> folder_;
-    ScriptedPrompts prompts_;
-    std::unique_ptr<TForm1> form_;
-
-    TForm1& Show() {
-        form_ = std::make_unique<TForm1>(folder_->Exe(), &prompts_);
-        form_->show();
-        return *form_;
-    }
+  public:
+    MainWindowTest() : WindowTest(false) {}
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<ToolFolder>();
-        prompts_ = ScriptedPrompts();
-    }
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-    }
-
     void componentsSitWhereTheLayoutPutsThem() {
         TForm1& f = Show();
         struct Place {
@@ -307,6 +291,57 @@ class MainWindowTest : public QObject {
         g->scrollTo(g->model()->index(20, 2));
         const int top = g->visualItemRect(g->item(20, 2)).top();
         QVERIFY2(top >= g->rowHeight(0), qPrintable(QString::number(top)));
+    }
+
+    void headingIgnoresClicksWhileScrolled_data() {
+        QTest::addColumn<int>("col");
+        QTest::newRow("線種") << 0;
+        QTest::newRow("要素数") << 1;
+        QTest::newRow("線幅") << 2;
+    }
+
+    // The heading is drawn over the scrolled rows: a click there must not reach the row beneath.
+    void headingIgnoresClicksWhileScrolled() {
+        QFETCH(int, col);
+        TForm1& f = Show();
+        TStringGrid* g = f.StringGrid1;
+        g->setCurrentCell(20, 2, QItemSelectionModel::NoUpdate);
+        g->verticalScrollBar()->setValue(10);
+        QTest::mouseClick(f.Button5, Qt::LeftButton);
+        const QList<QTableWidgetSelectionRange> selected = g->selectedRanges();
+        QCOMPARE(selected.size(), 1);
+        const int scrolled = g->verticalScrollBar()->value();
+        QCOMPARE(scrolled, 10);
+
+        const QPoint heading(g->columnViewportPosition(col) + g->columnWidth(col) / 2,
+                             g->rowHeight(0) / 2);
+        QCOMPARE(g->indexAt(heading).row(), 10);  // the row hidden under the heading
+        const auto unchanged = [&] {
+            const QList<QTableWidgetSelectionRange> now = g->selectedRanges();
+            QCOMPARE(now.size(), 1);
+            QCOMPARE(now[0].topRow(), selected[0].topRow());
+            QCOMPARE(now[0].bottomRow(), selected[0].bottomRow());
+            QCOMPARE(now[0].leftColumn(), selected[0].leftColumn());
+            QCOMPARE(now[0].rightColumn(), selected[0].rightColumn());
+            QCOMPARE(g->currentRow(), 20);
+            QCOMPARE(g->currentColumn(), 2);
+            QCOMPARE(g->verticalScrollBar()->value(), scrolled);
+            for (int r = 0; r < g->rowCount(); ++r) {
+                QVERIFY(!g->indexWidget(g->model()->index(r, col)));
+            }
+            for (const QLineEdit* e : g->viewport()->findChildren<QLineEdit*>()) {
+                QVERIFY(!e->isVisible());
+            }
+        };
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, heading);
+        unchanged();
+        if (QTest::currentTestFailed()) return;
+        // A click on a selected cell opens its editor once the double-click time has passed.
+        QTest::qWait(QApplication::doubleClickInterval() + 100);
+        unchanged();
+        if (QTest::currentTestFailed()) return;
+        QTest::mouseDClick(g->viewport(), Qt::LeftButton, {}, heading);
+        unchanged();
     }
 
     void fillBoxTakesAtMostFiveCharacters() {

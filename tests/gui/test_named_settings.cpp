@@ -12,39 +12,13 @@
 #include "TextFile.h"
 #include "Unit1.h"
 
-class NamedSettingsTest : public QObject {
+class NamedSettingsTest : public WindowTest {
     Q_OBJECT
 
-    std::unique_ptr<ToolFolder> folder_;
-    ScriptedPrompts prompts_;
-    std::unique_ptr<TForm1> form_;
-
-    TForm1& Show() {
-        form_ = std::make_unique<TForm1>(folder_->Exe(), &prompts_);
-        form_->show();
-        return *form_;
-    }
-
-    QList<QByteArray> Lines(const QString& name) const {
-        QByteArray b = folder_->Read(name);
-        if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-        QList<QByteArray> lines = b.split('\n');
-        if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-        for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
-        return lines;
-    }
+  public:
+    NamedSettingsTest() : WindowTest(true) {}
 
   private slots:
-    void init() {
-        folder_ = std::make_unique<ToolFolder>();
-        folder_->CopySample();
-        prompts_ = ScriptedPrompts();
-    }
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-    }
-
     void loadTicksTheBoxesAndFillsTheWidths_data() {
         QTest::addColumn<QString>("name");
         QTest::newRow("lower case") << "a.set";
@@ -135,7 +109,7 @@ class NamedSettingsTest : public QObject {
         const QByteArray bytes = folder_->Read("A.Set");
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QVERIFY(bytes.endsWith("\r\n"));
-        const QList<QByteArray> lines = Lines("A.Set");
+        const QList<QByteArray> lines = folder_->Lines("A.Set");
         QCOMPARE(lines.size(), 55);
         QCOMPARE(lines[0], QByteArray("321"));  // the position held in memory, not the window's
         QCOMPARE(lines[1], QByteArray("123"));

@@ -16,28 +16,8 @@
 #include "Unit1.h"
 #include "WidthJob.h"
 
-class ToolFlowTest : public QObject {
+class ToolFlowTest : public WindowTest {
     Q_OBJECT
-
-    std::unique_ptr<ToolFolder> folder_;
-    ScriptedPrompts prompts_;
-    std::unique_ptr<TForm1> form_;
-
-    TForm1& Show() {
-        form_ = std::make_unique<TForm1>(folder_->Exe(), &prompts_);
-        form_->show();
-        return *form_;
-    }
-
-    // The settings file's lines, without its byte-order mark.
-    QList<QByteArray> DatLines() const {
-        QByteArray b = folder_->Read(QStringLiteral("q907.dat"));
-        if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-        QList<QByteArray> lines = b.split('\n');
-        if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-        for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
-        return lines;
-    }
 
     static QByteArray RunCli(const QStringList& args, int& exitCode) {
         QProcess p;
@@ -47,17 +27,10 @@ class ToolFlowTest : public QObject {
         return p.readAllStandardError();
     }
 
-  private slots:
-    void init() {
-        folder_ = std::make_unique<ToolFolder>();
-        folder_->CopySample();
-        prompts_ = ScriptedPrompts();
-    }
-    void cleanup() {
-        form_.reset();
-        folder_.reset();
-    }
+  public:
+    ToolFlowTest() : WindowTest(true) {}
 
+  private slots:
     void okIsRefusedWithoutAnEntityKind() {
         const QByteArray before = folder_->Read("JWC_TEMP.TXT");
         TForm1& f = Show();
@@ -120,7 +93,7 @@ class ToolFlowTest : public QObject {
         QVERIFY(written != original);
 
         // The settings written at close hold what OK took.
-        const QList<QByteArray> dat = DatLines();
+        const QList<QByteArray> dat = folder_->Lines("q907.dat");
         QCOMPARE(dat.size(), 55);
         QCOMPARE(dat[2], QByteArray("1"));
         QCOMPARE(dat[3], QByteArray("0"));
@@ -177,7 +150,7 @@ class ToolFlowTest : public QObject {
         QVERIFY(!f.JG);
 
         // The window's position is saved; flags and widths stay as loaded (OK never read them).
-        const QList<QByteArray> dat = DatLines();
+        const QList<QByteArray> dat = folder_->Lines("q907.dat");
         QCOMPARE(dat.size(), 55);
         QCOMPARE(dat[0], QByteArray("230"));
         QCOMPARE(dat[1], QByteArray("140"));
@@ -195,7 +168,7 @@ class ToolFlowTest : public QObject {
         QCOMPARE(prompts_.messages, QStringList{Q(linewidth::kMsgNoWidth)});
         QTest::mouseClick(f.Button2, Qt::LeftButton);
         QCOMPARE(folder_->Read("JWC_TEMP.TXT"), before);
-        const QList<QByteArray> dat = DatLines();
+        const QList<QByteArray> dat = folder_->Lines("q907.dat");
         QCOMPARE(dat[2], QByteArray("0"));
         QCOMPARE(dat[4], QByteArray("1"));
     }
