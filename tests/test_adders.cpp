@@ -6,10 +6,12 @@
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "EntityText.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "Solid4Cases.h"
 #include "StorePeer.h"
 #include "Support.h"
 
@@ -160,33 +162,31 @@ TEST(AdderFields, DimensionWithBlankTextStoresItsLength) {
               (std::array<double, 8>{0, 0, 3, 4, 1, 1, 1, 0}));
 }
 
-TEST(AdderFields, Solid4FallsBackToTheTriangleTheRulesName) {
-    struct Case {
-        const char* name;
-        double p[8];
-        std::array<double, 6> tri;
-    };
-    const Case cases[] = {
-        {"P1IsP2", {0, 0, 0, 0, 4, 3, 0, 3}, {0, 0, 4, 3, 0, 3}},
-        {"P4IsP1", {0, 0, 4, 0, 4, 3, 0, 0}, {0, 0, 4, 0, 4, 3}},
-        {"P3IsP2", {0, 0, 4, 0, 4, 0, 0, 3}, {0, 0, 4, 0, 0, 3}},
-        {"P4IsP3", {0, 0, 4, 0, 4, 3, 4, 3}, {0, 0, 4, 0, 4, 3}},
-    };
-    for (const Case& c : cases) {
+// The same corners as the "sl" writer keeps, stored as a quadrilateral or a triangle in the
+// solid colour.
+TEST(AdderFields, Solid4KeepsWhatTheWriterKeeps) {
+    for (const Solid4Case& c : kSolid4Cases) {
+        SCOPED_TRACE(c.name);
         TJGdata g;
         g.A_SCol(77);
         g.A_Solid4(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7]);
-        ASSERT_EQ(g.EntSld3N, 1) << c.name;
-        EXPECT_EQ(g.EntSld4N, 0) << c.name;
-        EXPECT_EQ(g.EntNo[0].yn, kEntSld3) << c.name;
-        const TJwwEntSld3& s = g.EntSld3[0];
-        EXPECT_EQ((std::array<double, 6>{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}), c.tri) << c.name;
-        EXPECT_EQ(s.Color, 77) << c.name;
+        const std::vector<double> kept = KeptCorners(c);
+        if (kept.empty()) {
+            EXPECT_EQ(g.EntN, 0);
+        } else if (kept.size() == 6) {
+            ASSERT_EQ(g.EntN, 1);
+            EXPECT_EQ(g.EntNo[0].yn, kEntSld3);
+            const TJwwEntSld3& s = g.EntSld3[0];
+            EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3}), kept);
+            EXPECT_EQ(s.Color, 77);
+        } else {
+            ASSERT_EQ(g.EntN, 1);
+            EXPECT_EQ(g.EntNo[0].yn, kEntSld4);
+            const TJwwEntSld4& s = g.EntSld4[0];
+            EXPECT_EQ((std::vector<double>{s.x1, s.y1, s.x2, s.y2, s.x3, s.y3, s.x4, s.y4}), kept);
+            EXPECT_EQ(s.Color, 77);
+        }
     }
-    TJGdata g;
-    g.A_Solid4(0, 0, 4, 0, 4, 3, 4, 0);  // P4 on P2
-    g.A_Solid4(0, 0, 0, 0, 0, 0, 4, 3);  // P1 on P2, and the triangle P1 P3 P4 collapses
-    EXPECT_EQ(g.EntN, 0);
 }
 
 TEST(Setters, NormaliseAndStoreTheCarriedAttributes) {
@@ -387,20 +387,6 @@ TEST(ExplicitAttributes, ReplaceTheCarriedOnesOnWhatWasAppended) {
     g.A_Mjs(0, 2, 2, 0, 1, 0);
     g.A_Dim(at, 0, 0, 1, 0, 0, 0, 1, 0, u"d");
     EXPECT_EQ(g.EntDim[1].txt.att.Col, 7);
-}
-
-TEST(Growth, ArraysGrowInBlocksOfAThousand) {
-    TJGdata g;
-    for (int i = 0; i < 1000; ++i) g.A_Line(0, 0, 1 + i, 0);
-    EXPECT_EQ(g.EntLine.size(), 1000u);
-    EXPECT_EQ(g.EntNo.size(), 1000u);
-    g.A_Line(0, 0, -1, 0);
-    EXPECT_EQ(g.EntLineN, 1001);
-    EXPECT_EQ(g.EntLine.size(), 2000u);
-    EXPECT_EQ(g.EntNo.size(), 2000u);
-    EXPECT_EQ(g.EntNo[1000].no, 1000);
-    EXPECT_EQ(g.EntLine[1000].x2, -1);
-    EXPECT_EQ(g.EntLine[1001].x2, 0);  // zero-filled beyond the count
 }
 
 // An adder may be handed an attribute record or a text of the very array it grows.

@@ -9,6 +9,7 @@
 
 #include "BufferLines.h"
 #include "JwwGaibu.h"
+#include "Solid4Cases.h"
 
 namespace {
 
@@ -161,32 +162,12 @@ TEST(SolidCodes, OnlyTheKnownFillCodesAreWritten) {
     }
 }
 
-// Corners P1..P4; each fallback names the triangle it writes, or nothing.
-TEST(Solid4, DegenerateQuadrilateralsFallBackAsTheTestsInOrderSay) {
-    struct Case {
-        const char* name;
-        double p[8];
-        Lines want;
-    };
-    const Case cases[] = {
-        {"General", {0, 0, 4, 0, 4, 3, 0, 3}, {"sl 0 0 4 0 4 3 0 3"}},
-        {"P1IsP2", {0, 0, 0, 0, 4, 3, 0, 3}, {"sl 0 0 4 3 0 3"}},
-        {"P1IsP3", {0, 0, 4, 0, 0, 0, 0, 3}, {}},
-        {"P4IsP1", {0, 0, 4, 0, 4, 3, 0, 0}, {"sl 0 0 4 0 4 3"}},
-        {"P3IsP2", {0, 0, 4, 0, 4, 0, 0, 3}, {"sl 0 0 4 0 0 3"}},
-        {"P4IsP2", {0, 0, 4, 0, 4, 3, 4, 0}, {}},
-        {"P4IsP3", {0, 0, 4, 0, 4, 3, 4, 3}, {"sl 0 0 4 0 4 3"}},
-        // P1 = P2 wins over P1 = P3; the triangle P1, P3, P4 is then degenerate itself.
-        {"P1IsP2AndP3", {0, 0, 0, 0, 0, 0, 0, 3}, {}},
-        // P1 = P2 and P3 = P4: the fallback triangle P1, P3, P4 collapses.
-        {"TwoPairs", {0, 0, 0, 0, 4, 3, 4, 3}, {}},
-        // Within the tolerance counts as the same corner.
-        {"P4NearP1", {0, 0, 4, 0, 4, 3, 5e-11, -5e-11}, {"sl 0 0 4 0 4 3"}},
-    };
-    for (const Case& c : cases) {
+TEST(Solid4, DegenerateQuadrilateralsFallBackToATriangleOrNothing) {
+    for (const Solid4Case& c : kSolid4Cases) {
         TJGdata g;
         g.S_Solid4(c.p[0], c.p[1], c.p[2], c.p[3], c.p[4], c.p[5], c.p[6], c.p[7]);
-        EXPECT_EQ(BufferLines(g), c.want) << c.name;
+        const std::string kept = c.kept;
+        EXPECT_EQ(BufferLines(g), kept.empty() ? Lines{} : Lines{"sl " + kept}) << c.name;
     }
 }
 

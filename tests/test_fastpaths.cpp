@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "BlockLength.h"
 #include "DblFormat.h"
 #include "EntityText.h"
 #include "JwwGaibu.h"
@@ -28,11 +29,6 @@ using textfile::Encoding;
 namespace {
 
 using Lines = std::vector<std::u16string>;
-
-// The length the block growth gives an array of count entries.
-std::size_t BlockLength(int32_t count) {
-    return static_cast<std::size_t>((count + 999) / 1000 * 1000);
-}
 
 // Byte soup close to what the host writes, with the awkward parts mixed in: every kind of line
 // break, NUL, tabs, double-byte characters whole and cut off by a break, bytes that are not

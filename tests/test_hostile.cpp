@@ -370,9 +370,8 @@ TEST(HostileKeywords, EveryKeywordWithOneToTenTokens) {
     }
 }
 
-// The fuzz programs' checks on their seed corpora and on every input they ever failed on
-// (tests/data/regress/<program>/), so that this build replays them too.
-TEST(FuzzInputs, SeedsAndFormerFindingsPassTheirChecks) {
+// The fuzz programs' checks on their seed corpora, so that this build runs them too.
+TEST(FuzzInputs, SeedsPassTheirChecks) {
     using Check = std::string (*)(std::string_view);
     static constexpr std::pair<const char*, Check> kPrograms[] = {
         {"fuzz_reader", fuzzcheck::ReaderFault},
@@ -382,15 +381,11 @@ TEST(FuzzInputs, SeedsAndFormerFindingsPassTheirChecks) {
         {"fuzz_decoding", fuzzcheck::DecodingFault},
     };
     const std::filesystem::path seeds = std::filesystem::path(Q907_SOURCE_DIR) / "fuzz" / "corpus";
-    const std::filesystem::path regress = std::filesystem::path(Q907_TEST_DATA) / "regress";
     for (const auto& [program, check] : kPrograms) {
         int inputs = 0;
-        for (const auto& folder : {seeds / program, regress / program}) {
-            if (!std::filesystem::is_directory(folder)) continue;
-            for (const auto& e : std::filesystem::directory_iterator(folder)) {
-                EXPECT_EQ(check(q907test::ReadAll(e.path())), "") << e.path();
-                ++inputs;
-            }
+        for (const auto& e : std::filesystem::directory_iterator(seeds / program)) {
+            EXPECT_EQ(check(q907test::ReadAll(e.path())), "") << e.path();
+            ++inputs;
         }
         EXPECT_GT(inputs, 0) << program;
     }

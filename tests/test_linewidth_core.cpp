@@ -148,62 +148,74 @@ TEST(WidthCells, FillBoxKeepsThePlainIntegerRule) {
 
 // ---- OK
 
-TEST(TakeOk, RefusesWithoutAKindBeforeReadingTheCells) {
-    Settings s;
-    s.JWWwid[1] = 5;
-    s.JWWchk = Kinds(true, false, false);
-    RowTexts cells = EmptyCells();
-    cells[3] = u"abc";
-    const Verdict v = TakeOk(s, Kinds(false, false, false), cells);
-    EXPECT_FALSE(v.accepted);
-    EXPECT_EQ(v.message, kMsgNoKind);
-    EXPECT_EQ(s.JWWchk, Kinds(false, false, false));  // the boxes were taken
-    EXPECT_EQ(s.JWWwid[1], 5);                        // the grid was not
-}
-
-TEST(TakeOk, RefusesWhenNoRowHasAWidthButKeepsWhatItRead) {
-    Settings s;
-    s.JWWwid[7] = 12;
-    RowTexts cells = EmptyCells();
-    cells[1] = u"-5";
-    cells[2] = u"　";
-    const Verdict v = TakeOk(s, Kinds(false, true, false), cells);
-    EXPECT_FALSE(v.accepted);
-    EXPECT_EQ(v.message, kMsgNoWidth);
-    EXPECT_EQ(s.JWWchk, Kinds(false, true, false));
-    EXPECT_EQ(s.JWWwid[7], -1);
-}
-
-TEST(TakeOk, RefusesTheFirstUnreadableCellByItsTitleAndKeepsTheWidths) {
-    Settings s;
-    s.JWWwid[1] = 5;
-    RowTexts cells = EmptyCells();
-    cells[1] = u"20";
-    cells[34] = u"12mm";
-    cells[40] = u"x";
-    const Verdict v = TakeOk(s, Kinds(true, true, true), cells);
-    EXPECT_FALSE(v.accepted);
-    EXPECT_EQ(v.message, u"線幅の指定が正しくありません：SXF USER定義線種 17");
-    EXPECT_EQ(v.badRow, 34);
-    EXPECT_EQ(s.JWWwid[1], 5);
-}
-
-TEST(TakeOk, AcceptsAndStoresEveryRow) {
-    Settings s;
-    RowTexts cells = EmptyCells();
-    cells[1] = u"0";
-    cells[2] = u"３５ ";
-    cells[3] = u"40000";
-    cells[49] = u"-1";
-    const Verdict v = TakeOk(s, Kinds(true, false, true), cells);
-    EXPECT_TRUE(v.accepted);
-    EXPECT_TRUE(v.message.empty());
-    EXPECT_EQ(s.JWWwid[1], 0);
-    EXPECT_EQ(s.JWWwid[2], 35);
-    EXPECT_EQ(s.JWWwid[3], 30000);
-    EXPECT_EQ(s.JWWwid[4], -1);
-    EXPECT_EQ(s.JWWwid[49], -1);
-    EXPECT_EQ(s.JWWchk, Kinds(true, false, true));
+// The kinds are taken first; the cells then either all go into JWWwid or, when one is not a
+// whole number, none of them do.
+TEST(TakeOk, RefusesOrAcceptsAndKeepsWhatItTook) {
+    using Cells = std::vector<std::pair<int32_t, std::u16string>>;
+    using Widths = std::vector<std::pair<int32_t, int32_t>>;
+    struct Case {
+        const char* name;
+        Widths before;  // JWWwid rows set before OK
+        KindFlags chkBefore;
+        KindFlags ticked;
+        Cells cells;  // other cells empty
+        bool accepted;
+        std::u16string message;
+        int32_t badRow;
+        Widths after;  // JWWwid rows checked after OK
+    };
+    const Case cases[] = {
+        {"no kind: the boxes are taken, the grid is not read",
+         {{1, 5}},
+         Kinds(true, false, false),
+         Kinds(false, false, false),
+         {{3, u"abc"}},
+         false,
+         std::u16string(kMsgNoKind),
+         0,
+         {{1, 5}}},
+        {"no row with a width: what was read is kept",
+         {{7, 12}},
+         Kinds(false, false, false),
+         Kinds(false, true, false),
+         {{1, u"-5"}, {2, u"　"}},
+         false,
+         std::u16string(kMsgNoWidth),
+         0,
+         {{7, -1}}},
+        {"the first unreadable cell refuses by its title, the widths stay",
+         {{1, 5}},
+         Kinds(false, false, false),
+         Kinds(true, true, true),
+         {{1, u"20"}, {34, u"12mm"}, {40, u"x"}},
+         false,
+         u"線幅の指定が正しくありません：SXF USER定義線種 17",
+         34,
+         {{1, 5}}},
+        {"accepted: every row is stored",
+         {},
+         Kinds(false, false, false),
+         Kinds(true, false, true),
+         {{1, u"0"}, {2, u"３５ "}, {3, u"40000"}, {49, u"-1"}},
+         true,
+         u"",
+         0,
+         {{1, 0}, {2, 35}, {3, 30000}, {4, -1}, {49, -1}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Settings s;
+        for (const auto& [row, wid] : c.before) s.JWWwid[std::size_t(row)] = wid;
+        s.JWWchk = c.chkBefore;
+        RowTexts cells = EmptyCells();
+        for (const auto& [row, text] : c.cells) cells[std::size_t(row)] = text;
+        const Verdict v = TakeOk(s, c.ticked, cells);
+        EXPECT_EQ(v.accepted, c.accepted);
+        EXPECT_EQ(v.message, c.message);
+        EXPECT_EQ(v.badRow, c.badRow);
+        EXPECT_EQ(s.JWWchk, c.ticked);  // the boxes are always taken
+        for (const auto& [row, wid] : c.after) EXPECT_EQ(s.JWWwid[std::size_t(row)], wid) << row;
+    }
 }
 
 // ---- width rule

@@ -764,19 +764,4 @@ TEST(GeneratedDrawings, HoldExactlyNEntities) {
     }
 }
 
-TEST(Reader, ArraysGrowInBlocksWhileReadingManyEntities) {
-    std::string bytes;
-    for (int k = 0; k < 2500; ++k)
-        bytes += (k % 2 ? "ci 0 0 " : "0 0 1 ") + std::to_string(k) + "\r\n";
-    auto d = Read(bytes);
-    EXPECT_EQ(d->EntN, 2500);
-    EXPECT_EQ(d->EntLineN, 1250);
-    EXPECT_EQ(d->EntLine.size(), 2000u);
-    EXPECT_EQ(d->EntNo.size(), 3000u);
-    EXPECT_EQ(d->EntNo[2499].yn, kEntCirc);
-    EXPECT_EQ(d->EntNo[2499].no, 1249);
-    EXPECT_EQ(d->EntCirc[1249].cr, 2499);
-    EXPECT_EQ(d->EntLine[1249].y2, 2498);
-}
-
 }  // namespace

@@ -1,9 +1,13 @@
-// The drawing store: initial values, block growth, the order list, colours and converters.
+// The drawing store: initial values, block growth whichever way entries arrive, the order
+// list, colours and converters.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
+#include "BlockLength.h"
 #include "JwwGaibu.h"
+#include "MyFunc.h"
 #include "StorePeer.h"
 
 namespace {
@@ -131,29 +135,84 @@ TEST(Store, NewStoreHoldsInitialValues) {
     for (int32_t v : g.RGB) EXPECT_EQ(v, 0);
 }
 
-TEST(Store, ArraysGrowInBlocksOfAThousand) {
+// Every way an entry arrives grows its array in blocks of 1000: the store's own append, an
+// adder, the reader (with circles in between, so that the order list grows twice as fast) and
+// the output buffer. Entry k holds the value k + 1, so that zero-filled room shows as 0.
+struct GrowthCase {
+    const char* name;
+    std::function<void(TJGdata&, int32_t n)> fill;  // n entries into a fresh store
+    std::function<std::size_t(const TJGdata&)> length;
+    std::function<int32_t(const TJGdata&)> count;
+    std::function<double(const TJGdata&, int32_t k)> value;
+    int32_t yn;  // kind code in the order list; 0: not an entity
+};
+
+// n entries into a fresh store: the count, the array's length, the entries and the room after
+// them, and, for an entity, its entries in the order list.
+void ExpectGrowth(const GrowthCase& c, int32_t n) {
     TJGdata g;
-    for (int k = 0; k < 1000; ++k) AddLine(g).x1 = k;
-    EXPECT_EQ(g.EntLineN, 1000);
-    EXPECT_EQ(g.EntLine.size(), 1000u);
-    EXPECT_EQ(g.EntNo.size(), 1000u);
+    c.fill(g, n);
+    ASSERT_EQ(c.count(g), n);
+    ASSERT_EQ(c.length(g), BlockLength(n));
+    for (int32_t k = 0; k < static_cast<int32_t>(c.length(g)); ++k) {
+        const double want = k < n ? k + 1 : 0;
+        ASSERT_EQ(c.value(g, k), want) << "entry " << k;
+    }
+    if (c.yn == 0) return;
+    EXPECT_EQ(g.EntNo.size(), BlockLength(g.EntN));
+    int32_t next = 0;
+    for (int32_t k = 0; k < g.EntN; ++k) {
+        if (g.EntNo[std::size_t(k)].yn == c.yn) {
+            ASSERT_EQ(g.EntNo[std::size_t(k)].no, next++) << "order entry " << k;
+        }
+    }
+    EXPECT_EQ(next, n);
+}
 
-    TJwwEntLine& l = AddLine(g);
-    EXPECT_EQ(&l, &g.EntLine[1000]);
-    EXPECT_EQ(g.EntLineN, 1001);
-    EXPECT_EQ(g.EntLine.size(), 2000u);
-    EXPECT_EQ(g.EntNo.size(), 2000u);
-    EXPECT_EQ(g.EntN, 1001);
-    // Old entries survive the growth; new ones are zero-filled.
-    EXPECT_EQ(g.EntLine[999].x1, 999.0);
-    EXPECT_EQ(g.EntLine[1500].x1, 0.0);
-    EXPECT_EQ(g.EntLine[1999].att.Col, 0);
-    EXPECT_EQ(g.EntNo[1000].yn, kEntLine);
-    EXPECT_EQ(g.EntNo[1000].no, 1000);
-
-    // The first append of any kind sizes its array to one block.
-    AddCircle(g);
-    EXPECT_EQ(g.EntCirc.size(), 1000u);
+TEST(Store, ArraysGrowInBlocksOfAThousand) {
+    const GrowthCase cases[] = {
+        {"append",
+         [](TJGdata& g, int32_t n) {
+             for (int32_t k = 0; k < n; ++k) AddLine(g).x1 = k + 1;
+         },
+         [](const TJGdata& g) { return g.EntLine.size(); },
+         [](const TJGdata& g) { return g.EntLineN; },
+         [](const TJGdata& g, int32_t k) { return g.EntLine[std::size_t(k)].x1; }, kEntLine},
+        {"adder",
+         [](TJGdata& g, int32_t n) {
+             for (int32_t k = 0; k < n; ++k) g.A_Line(0, 0, k + 1, 0);
+         },
+         [](const TJGdata& g) { return g.EntLine.size(); },
+         [](const TJGdata& g) { return g.EntLineN; },
+         [](const TJGdata& g, int32_t k) { return g.EntLine[std::size_t(k)].x2; }, kEntLine},
+        {"reader",
+         [](TJGdata& g, int32_t n) {
+             std::string bytes;
+             for (int32_t k = 0; k < n; ++k) {
+                 bytes += "ci 0 0 1\r\n0 0 1 " + std::to_string(k + 1) + "\r\n";
+             }
+             g.OpenTempBytes(bytes);
+         },
+         [](const TJGdata& g) { return g.EntLine.size(); },
+         [](const TJGdata& g) { return g.EntLineN; },
+         [](const TJGdata& g, int32_t k) { return g.EntLine[std::size_t(k)].y2; }, kEntLine},
+        {"output buffer",
+         [](TJGdata& g, int32_t n) {
+             for (int32_t k = 0; k < n; ++k) g.SendMem(IntToTxt(k + 1));
+         },
+         [](const TJGdata& g) { return g.t_Mem.size(); }, [](const TJGdata& g) { return g.t_MemN; },
+         [](const TJGdata& g, int32_t k) {
+             const std::u16string& s = g.t_Mem[std::size_t(k)];
+             return s.empty() ? 0.0 : std::stod(ToUtf8(s));
+         },
+         0},
+    };
+    for (const GrowthCase& c : cases) {
+        for (int32_t n : {1, 999, 1000, 1001, 2500}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " entries");
+            ExpectGrowth(c, n);
+        }
+    }
 }
 
 TEST(Store, OrderListFollowsArrival) {
@@ -198,12 +257,19 @@ TEST(Store, EntitiesTakeTheCarriedAttributes) {
     EXPECT_EQ(at.Ltp, 31);
     EXPECT_EQ(at.Wid, 25);
     EXPECT_EQ(at.Attr, 16);
+}
 
-    TJwwEntAttr copy;
-    TJGdata::CopyEntAttr(copy, at);
-    EXPECT_EQ(copy.IPNo, 3);
-    EXPECT_EQ(copy.Lay, 15);
-    EXPECT_EQ(copy.Attr, 16);
+TEST(Store, CopyEntAttrCopiesEveryField) {
+    const TJwwEntAttr from{1, 2, 3, 4, 5, 6, 7};
+    TJwwEntAttr to{-11, -12, -13, -14, -15, -16, -17};
+    TJGdata::CopyEntAttr(to, from);
+    EXPECT_EQ(to.IPNo, 1);
+    EXPECT_EQ(to.LGrp, 2);
+    EXPECT_EQ(to.Lay, 3);
+    EXPECT_EQ(to.Col, 4);
+    EXPECT_EQ(to.Ltp, 5);
+    EXPECT_EQ(to.Wid, 6);
+    EXPECT_EQ(to.Attr, 7);
 }
 
 TEST(Store, ColourTable) {

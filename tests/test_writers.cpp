@@ -292,16 +292,10 @@ TEST(AttributeFlags, EachOverloadWritesTheFlagsInOrder) {
     }
 }
 
-TEST(OutputBuffer, GrowsInBlocksOfAThousand) {
+TEST(OutputBuffer, StopLeavesAFreshBufferBehind) {
     TJGdata g;
-    for (int i = 0; i < 1000; ++i) g.SendMem(IntToTxt(i));
-    EXPECT_EQ(g.t_Mem.size(), 1000u);
-    g.SendMem(u"x");
-    EXPECT_EQ(g.t_MemN, 1001);
-    EXPECT_EQ(g.t_Mem.size(), 2000u);
-    EXPECT_EQ(g.t_Mem[0], u"0");
-    EXPECT_EQ(g.t_Mem[999], u"999");
-    EXPECT_EQ(g.t_Mem[1000], u"x");
+    for (int i = 0; i < 1001; ++i) g.SendMem(IntToTxt(i));
+    ASSERT_EQ(g.t_Mem.size(), 2000u);
     g.StopJwwGaibu();
     g.SendMem(u"y");
     EXPECT_EQ(g.t_Mem.size(), 1000u);
