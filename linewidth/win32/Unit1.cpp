@@ -185,10 +185,6 @@ void TForm1::CreateControls() {
                       {360, 4, 89, 35}, font_);
 }
 
-int32_t TForm1::LtpToRow(int32_t ltp) {
-    return linewidth::LtpToRow(ltp);
-}
-
 void TForm1::OpenDatFile(const std::u16string& path) {
     linewidth::OpenDatFile(*this, path);
 }

@@ -69,7 +69,6 @@ class TForm1 : public linewidth::Settings {
     void OpenDatFile(const std::u16string& path);
     void SaveDatFile(const std::u16string& path);
     void RunGaibuProc();
-    static int32_t LtpToRow(int32_t ltp);
 
     void FormShow();
     void FormClose();
