@@ -336,79 +336,16 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_KILLFOCUS:
             InvalidateRect(hwnd_, nullptr, FALSE);
             return 0;
-        case WM_LBUTTONDOWN: {
-            const bool hadFocus = GetFocus() == hwnd_;
-            SetFocus(hwnd_);
-            const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
-            const auto [row, col] = HitTest(pt);
-            if (row < 0 || IsFixed(row, col)) return 0;  // headings take no clicks
-            const bool single = current_ == anchor_;
-            if (ShiftHeld()) {
-                MoveCurrent(row, col, true);
-            } else if (hadFocus && single && current_ == std::pair{row, col}) {
-                StartEdit(nullptr);
-                return 0;
-            } else {
-                MoveCurrent(row, col, false);
-            }
-            dragging_ = true;
-            SetCapture(hwnd_);
-            return 0;
-        }
+        case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
-            if (dragging_ && (wp & MK_LBUTTON)) DragTo({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-            return 0;
         case WM_LBUTTONUP:
         case WM_CAPTURECHANGED:
-            if (dragging_) {
-                dragging_ = false;
-                if (msg == WM_LBUTTONUP) ReleaseCapture();
-            }
+        case WM_LBUTTONDBLCLK:
+            OnMouse(msg, wp, lp);
             return 0;
-        case WM_LBUTTONDBLCLK: {
-            const auto [row, col] = HitTest({GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
-            if (row >= 0 && !IsFixed(row, col)) {
-                MoveCurrent(row, col, false);
-                StartEdit(nullptr);
-            }
-            return 0;
-        }
-        case WM_KEYDOWN: {
-            const bool ext = ShiftHeld();
-            const int page = FullyVisibleRows();
-            switch (wp) {
-                case VK_UP:
-                    MoveBy(-1, 0, ext);
-                    return 0;
-                case VK_DOWN:
-                    MoveBy(1, 0, ext);
-                    return 0;
-                case VK_LEFT:
-                    MoveBy(0, -1, ext);
-                    return 0;
-                case VK_RIGHT:
-                    MoveBy(0, 1, ext);
-                    return 0;
-                case VK_PRIOR:
-                    MoveBy(-page, 0, ext);
-                    return 0;
-                case VK_NEXT:
-                    MoveBy(page, 0, ext);
-                    return 0;
-                case VK_HOME:
-                    MoveCurrent(fixedRows_, current_.second, ext);
-                    return 0;
-                case VK_END:
-                    MoveCurrent(rows_ - 1, current_.second, ext);
-                    return 0;
-                case VK_F2:
-                    StartEdit(nullptr);
-                    return 0;
-                default:
-                    break;
-            }
+        case WM_KEYDOWN:
+            if (OnKeyDown(wp)) return 0;
             break;
-        }
         case WM_CHAR:
             if (wp >= 0x20 && !editor_) {
                 const std::u16string typed(1, static_cast<char16_t>(wp));
@@ -416,33 +353,7 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             }
             return 0;
         case WM_VSCROLL:
-            switch (LOWORD(wp)) {
-                case SB_LINEUP:
-                    ScrollTo(topRow_ - 1);
-                    break;
-                case SB_LINEDOWN:
-                    ScrollTo(topRow_ + 1);
-                    break;
-                case SB_PAGEUP:
-                    ScrollTo(topRow_ - FullyVisibleRows());
-                    break;
-                case SB_PAGEDOWN:
-                    ScrollTo(topRow_ + FullyVisibleRows());
-                    break;
-                // The grid follows the thumb while it is dragged; 50 rows fit the 16 bits.
-                case SB_THUMBTRACK:
-                case SB_THUMBPOSITION:
-                    ScrollTo(HIWORD(wp));
-                    break;
-                case SB_TOP:
-                    ScrollTo(fixedRows_);
-                    break;
-                case SB_BOTTOM:
-                    ScrollTo(MaxTopRow());
-                    break;
-                default:
-                    break;
-            }
+            OnVScroll(wp);
             return 0;
         case WM_MOUSEWHEEL:
             ScrollTo(topRow_ - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3);
@@ -454,6 +365,113 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+void TStringGrid::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
+    const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    switch (msg) {
+        case WM_LBUTTONDOWN: {
+            const bool hadFocus = GetFocus() == hwnd_;
+            SetFocus(hwnd_);
+            const auto [row, col] = HitTest(pt);
+            if (row < 0 || IsFixed(row, col)) return;  // headings take no clicks
+            const bool single = current_ == anchor_;
+            if (ShiftHeld()) {
+                MoveCurrent(row, col, true);
+            } else if (hadFocus && single && current_ == std::pair{row, col}) {
+                StartEdit(nullptr);
+                return;
+            } else {
+                MoveCurrent(row, col, false);
+            }
+            dragging_ = true;
+            SetCapture(hwnd_);
+            return;
+        }
+        case WM_MOUSEMOVE:
+            if (dragging_ && (wp & MK_LBUTTON)) DragTo(pt);
+            return;
+        case WM_LBUTTONDBLCLK: {
+            const auto [row, col] = HitTest(pt);
+            if (row >= 0 && !IsFixed(row, col)) {
+                MoveCurrent(row, col, false);
+                StartEdit(nullptr);
+            }
+            return;
+        }
+        default:  // the button released, or the capture lost
+            if (dragging_) {
+                dragging_ = false;
+                if (msg == WM_LBUTTONUP) ReleaseCapture();
+            }
+            return;
+    }
+}
+
+bool TStringGrid::OnKeyDown(WPARAM key) {
+    const bool ext = ShiftHeld();
+    const int page = FullyVisibleRows();
+    switch (key) {
+        case VK_UP:
+            MoveBy(-1, 0, ext);
+            return true;
+        case VK_DOWN:
+            MoveBy(1, 0, ext);
+            return true;
+        case VK_LEFT:
+            MoveBy(0, -1, ext);
+            return true;
+        case VK_RIGHT:
+            MoveBy(0, 1, ext);
+            return true;
+        case VK_PRIOR:
+            MoveBy(-page, 0, ext);
+            return true;
+        case VK_NEXT:
+            MoveBy(page, 0, ext);
+            return true;
+        case VK_HOME:
+            MoveCurrent(fixedRows_, current_.second, ext);
+            return true;
+        case VK_END:
+            MoveCurrent(rows_ - 1, current_.second, ext);
+            return true;
+        case VK_F2:
+            StartEdit(nullptr);
+            return true;
+        default:
+            return false;
+    }
+}
+
+void TStringGrid::OnVScroll(WPARAM wp) {
+    switch (LOWORD(wp)) {
+        case SB_LINEUP:
+            ScrollTo(topRow_ - 1);
+            break;
+        case SB_LINEDOWN:
+            ScrollTo(topRow_ + 1);
+            break;
+        case SB_PAGEUP:
+            ScrollTo(topRow_ - FullyVisibleRows());
+            break;
+        case SB_PAGEDOWN:
+            ScrollTo(topRow_ + FullyVisibleRows());
+            break;
+        // The grid follows the thumb while it is dragged; 50 rows fit the 16 bits.
+        case SB_THUMBTRACK:
+        case SB_THUMBPOSITION:
+            ScrollTo(HIWORD(wp));
+            break;
+        case SB_TOP:
+            ScrollTo(fixedRows_);
+            break;
+        case SB_BOTTOM:
+            ScrollTo(MaxTopRow());
+            break;
+        default:
+            break;
+    }
 }
 
 LRESULT CALLBACK TStringGrid::EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR,

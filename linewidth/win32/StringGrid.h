@@ -64,6 +64,9 @@ class TStringGrid {
     static LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                        DWORD_PTR self);
     LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    void OnMouse(UINT msg, WPARAM wp, LPARAM lp);
+    bool OnKeyDown(WPARAM key);  // false for keys the grid leaves to the window
+    void OnVScroll(WPARAM wp);
     LRESULT HandleEditor(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
 
     bool IsFixed(int row, int col) const { return row < fixedRows_ || col < fixedCols_; }
