@@ -1,6 +1,5 @@
 // The platform layer on Linux and other POSIX systems: ICU for code page 932 (as "windows-31j")
 // and for upper-casing, POSIX for files.
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
