@@ -7,6 +7,7 @@
 #include <shellapi.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Platform.h"
 
@@ -135,11 +136,22 @@ std::vector<std::string> ArgumentsUtf8(int argc, char** argv) {
     return out;
 }
 
+namespace {
+UINT g_consoleCp = 0;  // the console's code page before the program changed it
+void RestoreConsoleCp() {
+    ::SetConsoleOutputCP(g_consoleCp);
+}
+}  // namespace
+
 void UseBinaryStdio() {
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
     ::_setmode(::_fileno(stderr), _O_BINARY);
-    ::SetConsoleOutputCP(CP_UTF8);
+    // The console belongs to the user's command window: its code page is given back at exit.
+    g_consoleCp = ::GetConsoleOutputCP();
+    if (g_consoleCp != 0 && g_consoleCp != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8)) {
+        std::atexit(RestoreConsoleCp);
+    }
 }
 
 }  // namespace platform
