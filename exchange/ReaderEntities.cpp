@@ -3,8 +3,10 @@
 // pending dimension).
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 #include <vector>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "MemoryHint.h"
 #include "MyFunc.h"
@@ -213,39 +215,29 @@ void JwwReader::ReadSolid(const Record& r) {
     EndEntity(r.d);
 }
 
+// The arc solids' records; the last number is the fill code ("sc", "se") or the inner radius
+// ("so", "sg").
+template <class Kind>
+void JwwReader::ReadArcSolid(const Record& r) {
+    auto& e = Append(r, Kind::code, Kind::Arr(r.d), Kind::Count(r.d));
+    ArcSolid(r, e, r.d.w_SlCol);
+    if constexpr (std::is_same_v<typename Kind::Entity, TJwwEntSldC>) {
+        e.fl = TxtToInt(r.Tok(8));
+    } else {
+        e.ri = r.Real(8);
+    }
+    EndEntity(r.d);
+}
+
 std::span<const Rule> JwwReader::SolidRules() {
     static constexpr Rule kRules[] = {
         {u"sl", Match::Exact, Count::Exactly, 5, ReadSolid},
         {u"sl", Match::Exact, Count::Exactly, 7, ReadSolid},
         {u"sl", Match::Exact, Count::AtLeast, 9, ReadSolid},
-        {u"sc", Match::Exact, Count::AtLeast, 9,
-         [](const Record& r) {
-             TJwwEntSldC& e = Append(r, kEntSldC, r.d.EntSldC, r.d.EntSldCN);
-             ArcSolid(r, e, r.d.w_SlCol);
-             e.fl = TxtToInt(r.Tok(8));
-             EndEntity(r.d);
-         }},
-        {u"se", Match::Exact, Count::AtLeast, 9,
-         [](const Record& r) {
-             TJwwEntSldC& e = Append(r, kEntSldE, r.d.EntSldE, r.d.EntSldEN);
-             ArcSolid(r, e, r.d.w_SlCol);
-             e.fl = TxtToInt(r.Tok(8));
-             EndEntity(r.d);
-         }},
-        {u"so", Match::Exact, Count::AtLeast, 9,
-         [](const Record& r) {
-             TJwwEntSldD& e = Append(r, kEntSldO, r.d.EntSldO, r.d.EntSldON);
-             ArcSolid(r, e, r.d.w_SlCol);
-             e.ri = r.Real(8);
-             EndEntity(r.d);
-         }},
-        {u"sg", Match::Exact, Count::AtLeast, 9,
-         [](const Record& r) {
-             TJwwEntSldD& e = Append(r, kEntSldG, r.d.EntSldG, r.d.EntSldGN);
-             ArcSolid(r, e, r.d.w_SlCol);
-             e.ri = r.Real(8);
-             EndEntity(r.d);
-         }},
+        {u"sc", Match::Exact, Count::AtLeast, 9, ReadArcSolid<JwwKinds::SolidC>},
+        {u"se", Match::Exact, Count::AtLeast, 9, ReadArcSolid<JwwKinds::SolidE>},
+        {u"so", Match::Exact, Count::AtLeast, 9, ReadArcSolid<JwwKinds::SolidO>},
+        {u"sg", Match::Exact, Count::AtLeast, 9, ReadArcSolid<JwwKinds::SolidG>},
     };
     return kRules;
 }

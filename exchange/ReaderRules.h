@@ -61,6 +61,8 @@ struct JwwReader {
     static void ReadIndexedPoint(const Record& r);
     static void ReadText(const Record& r);
     static void ReadSolid(const Record& r);
+    template <class Kind>
+    static void ReadArcSolid(const Record& r);
 
     // What every entity record shares: the append with the carried attributes, the text body,
     // the end of the one-entity state, the reduced solids.
