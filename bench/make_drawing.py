@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
 """Writes a plausible exchange file (JWC_TEMP.TXT) of N entities for benchmarks and tests.
 
-    make_drawing.py N [--seed S] [--encoding cp932|utf8] [-o FILE]
+    make_drawing.py N [--seed S] [--encoding cp932|utf8] [--mix general|numbers] [-o FILE]
 
 The drawing has the header records the host writes (file name, axis angle, layer-group
 scales, drawing size, text styles, area, colour table, indexed points, layer names and
 states), then N entities with attribute changes every few entities: lines, polylines,
 circles, arcs, texts with Japanese strings, dimensions, points, marks, solids of every kind
-(some with coinciding corners), blocks. Line types run through every type of the width grid
+(some with coinciding corners), blocks. With --mix numbers the entities are mostly plain lines,
+polylines and circles, so nearly every record is a line of numbers. Line types run through every type of the width grid
 and through numbers the grid has no row for. Every polyline segment counts as one entity, a
 dimension (line and text) as one.
 
@@ -55,9 +56,10 @@ def hexdigit(n):
 
 
 class Drawing:
-    def __init__(self, n, seed):
+    def __init__(self, n, seed, mix="general"):
         self.rng = random.Random(seed)
         self.n = n
+        self.mix = mix
         self.lines = []
         self.ltp_order = MAPPED_LTP + UNMAPPED_LTP
         self.rng.shuffle(self.ltp_order)
@@ -257,11 +259,17 @@ class Drawing:
 
     def entities(self):
         rng = self.rng
-        kinds = [
-            (self.line, 40), (self.polyline, 8), (self.circle, 8), (self.arc, 8),
-            (self.text, 12), (self.dimension, 5), (self.point, 4), (self.mark, 3),
-            (self.solid, 5), (self.round_solid, 3), (self.block, 2),
-        ]
+        if self.mix == "numbers":
+            kinds = [
+                (self.line, 70), (self.polyline, 10), (self.circle, 12), (self.arc, 4),
+                (self.text, 2), (self.point, 1), (self.solid, 1),
+            ]
+        else:
+            kinds = [
+                (self.line, 40), (self.polyline, 8), (self.circle, 8), (self.arc, 8),
+                (self.text, 12), (self.dimension, 5), (self.point, 4), (self.mark, 3),
+                (self.solid, 5), (self.round_solid, 3), (self.block, 2),
+            ]
         makers = [k for k, _ in kinds]
         weights = [w for _, w in kinds]
         made = 0
@@ -284,12 +292,14 @@ def main():
     ap.add_argument("n", type=int, help="number of entities")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--encoding", choices=["cp932", "utf8"], default="cp932")
+    ap.add_argument("--mix", choices=["general", "numbers"], default="general",
+                    help="numbers: mostly plain lines, polylines and circles")
     ap.add_argument("-o", "--output", help="output file (default: standard output)")
     args = ap.parse_args()
     if args.n < 0:
         ap.error("N must not be negative")
 
-    d = Drawing(args.n, args.seed)
+    d = Drawing(args.n, args.seed, args.mix)
     d.header()
     d.entities()
     text = "".join(line + "\r\n" for line in d.lines)

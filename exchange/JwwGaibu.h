@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -128,9 +129,9 @@ struct TJwwMojisyu {
 };
 
 // The output buffer's growable array of texts. It reads like an array of UTF-16 texts whose
-// length grows as its owner sets it, but holds the texts in one compact buffer (ASCII texts at
-// one byte a unit), as a large drawing writes millions of lines. Entries are read by value;
-// entries past the last one written read as empty texts.
+// length grows as its owner sets it, but holds the texts compactly (ASCII texts at one byte a
+// unit) in blocks that are never moved or zero-filled, as a large drawing writes millions of
+// lines. Entries are read by value; entries past the last one written read as empty texts.
 class TJwwTextArray {
   public:
     TJwwTextArray() = default;
@@ -150,22 +151,43 @@ class TJwwTextArray {
     // Writes entry k (below the length). The array is written in order: the texts of the
     // entries after k are dropped.
     void Put(std::size_t k, std::u16string_view s);
+    // The same for a text of ASCII characters given as its bytes.
+    void PutAscii(std::size_t k, std::string_view s);
     // Appends entry k in the encoding of the exchange file, followed by CR LF.
     void AppendEncoded(std::string& out, std::size_t k, bool utf8) const;
 
     // Room for entries and for the bytes of their texts, ahead of growth.
     void reserve(std::size_t entries, std::size_t bytes);
     std::size_t capacity() const { return ends_.capacity(); }
-    std::size_t TextBytes() const { return bytes_.size(); }
+    std::size_t TextBytes() const { return held_; }
 
   private:
-    static constexpr uint64_t kWide = uint64_t{1} << 63;  // the text is held as UTF-16 units
-    std::size_t Begin(std::size_t k) const {
-        return k == 0 ? 0 : static_cast<std::size_t>(ends_[k - 1] & ~kWide);
-    }
+    // Per written entry in ends_: whether its text is held as UTF-16 units, the block it lies
+    // in and the end of its text there. It begins where the entry before it ends, or at the
+    // start of its block when that entry lies in another block.
+    static constexpr uint64_t kWide = uint64_t{1} << 63;
+    static constexpr int kBlockShift = 40;
+    static constexpr uint64_t kOffsetMask = (uint64_t{1} << kBlockShift) - 1;
+    struct Block {
+        std::unique_ptr<char[]> data;
+        std::size_t size = 0;
+        std::size_t used = 0;
+    };
+    struct Span {
+        const char* data;
+        std::size_t bytes;
+        bool wide;
+    };
+    Span At(std::size_t k) const;
+    void Truncate(std::size_t k);
+    char* Room(std::size_t bytes);
+    void AddBlock(std::size_t bytes);
+    void Written(std::size_t bytes, bool wide);
 
-    std::string bytes_;           // the texts one after another
-    std::vector<uint64_t> ends_;  // per written entry: end of its text in bytes_, kWide
+    std::vector<Block> blocks_;  // the texts one after another
+    std::size_t cur_ = 0;        // the block being filled; the ones after it are empty
+    std::size_t held_ = 0;       // bytes of the written texts
+    std::vector<uint64_t> ends_;
     std::size_t length_ = 0;
 };
 

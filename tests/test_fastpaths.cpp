@@ -291,6 +291,37 @@ TEST(OutputBuffer, CompactLinesReadBackAndEncodeAsTheTextsDo) {
     }
 }
 
+// The buffer's texts lie in blocks that fill one after another: lines longer than a whole
+// block, lines that do not fit in the rest of one, withdrawals back into an earlier block (the
+// later blocks are filled again), room reserved ahead and empty lines read back exactly.
+TEST(OutputBuffer, LinesAcrossBlocksReadBackAfterWithdrawalsAndReserves) {
+    std::mt19937 rng(5);
+    std::vector<std::u16string> sent;
+    TJGdata g;
+    for (int k = 0; k < 400; ++k) {
+        const std::size_t len = rng() % 8 == 0 ? 20000 + rng() % 300000 : rng() % 3000;
+        std::u16string line(len, static_cast<char16_t>(u'a' + k % 26));
+        if (rng() % 5 == 0 && !line.empty()) line[rng() % line.size()] = u'線';
+        if (rng() % 20 == 0 && g.t_MemN > 30) {
+            const int32_t back = 1 + static_cast<int32_t>(rng() % 30);
+            g.t_MemN -= back;
+            sent.resize(sent.size() - static_cast<std::size_t>(back));
+        }
+        if (rng() % 40 == 0) g.t_Mem.reserve(g.t_Mem.capacity(), g.t_Mem.TextBytes() + 200000);
+        g.SendMem(line);
+        sent.push_back(line);
+    }
+    ASSERT_EQ(static_cast<std::size_t>(g.t_MemN), sent.size());
+    std::size_t bytes = 0;
+    int wrong = 0;
+    for (std::size_t k = 0; k < sent.size(); ++k) {
+        bytes += sent[k].size() * (sent[k].find(u'線') == std::u16string::npos ? 1 : 2);
+        if (g.t_Mem[k] != sent[k] && ++wrong <= 5) ADD_FAILURE() << "line " << k;
+    }
+    EXPECT_EQ(g.t_Mem.TextBytes(), bytes);
+    EXPECT_TRUE(g.TempFileBytes() == textfile::EncodeLines(sent.data(), sent.size(), false));
+}
+
 // ---------------------------------------------------------------------------------------------
 // Files
 
