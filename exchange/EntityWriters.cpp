@@ -1,10 +1,12 @@
 // The entity writers: one entity's geometry into its record or records. They write no
 // attributes and drop degenerate geometry silently.
 #include <array>
+#include <bit>
 
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "NumbersAhead.h"
 
 using jwwrules::IsBlankText;
 using jwwrules::IsZero;
@@ -12,12 +14,6 @@ using jwwrules::NotPositive;
 using jwwrules::SamePoint;
 
 namespace {
-
-// Appends " v" for each value.
-template <class... D>
-void AppendReals(std::u16string& out, D... v) {
-    ((out.push_back(u' '), AppendDblTxt(out, v)), ...);
-}
 
 const char16_t* TextPrefix(int32_t no) {
     static constexpr const char16_t* kPrefix[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
@@ -27,11 +23,20 @@ const char16_t* TextPrefix(int32_t no) {
 
 }  // namespace
 
+void TJGdata::AppendReal(double v) {
+    if (ready_ != readyEnd_ && ready_->bits == std::bit_cast<uint64_t>(v)) {
+        rec_.append(ready_->text, ready_->text + ready_->len);
+        ++ready_;
+        return;
+    }
+    AppendDblTxt(rec_, v);
+}
+
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (SamePoint(x1, y1, x2, y2)) return;
     rec_.clear();
-    AppendDblTxt(rec_, x1);
-    AppendReals(rec_, y1, x2, y2);
+    AppendReal(x1);
+    AppendReals(y1, x2, y2);
     SendMem(rec_);
 }
 
@@ -71,7 +76,7 @@ void TJGdata::S_PLineReset() {
 
 void TJGdata::S_Ten(double x, double y) {
     rec_.assign(u"pt");
-    AppendReals(rec_, x, y);
+    AppendReals(x, y);
     SendMem(rec_);
 }
 
@@ -79,7 +84,7 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     cod = jwwrules::MarkCodeOf(cod);
     bai = jwwrules::MarkScaleOf(bai);
     rec_.assign(u"pt");
-    AppendReals(rec_, x, y, bai, ang);
+    AppendReals(x, y, bai, ang);
     rec_.push_back(u' ');
     AppendIntTxt(rec_, cod);
     SendMem(rec_);
@@ -88,14 +93,14 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 void TJGdata::S_Circle(double x, double y, double r) {
     if (NotPositive(r)) return;
     rec_.assign(u"ci");
-    AppendReals(rec_, x, y, r);
+    AppendReals(x, y, r);
     SendMem(rec_);
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (NotPositive(r) || IsZero(h)) return;
     rec_.assign(u"ci");
-    AppendReals(rec_, x, y, r, sa, ea, h, ka);
+    AppendReals(x, y, r, sa, ea, h, ka);
     SendMem(rec_);
 }
 
@@ -104,7 +109,7 @@ void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
     if (IsZero(x2) && IsZero(y2)) return;
     if (IsBlankText(m)) return;
     rec_.assign(TextPrefix(no));
-    AppendReals(rec_, x1, y1, x2, y2);
+    AppendReals(x1, y1, x2, y2);
     rec_.append(u" \"");
     rec_.append(m);
     SendMem(rec_);
@@ -116,11 +121,11 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (IsZero(tx2) && IsZero(ty2)) return;
     SendMem(u"msg");
     rec_.clear();
-    AppendDblTxt(rec_, lx1);
-    AppendReals(rec_, ly1, lx2, ly2);
+    AppendReal(lx1);
+    AppendReals(ly1, lx2, ly2);
     SendMem(rec_);
     rec_.assign(u"cs");
-    AppendReals(rec_, tx1, ty1, tx2, ty2);
+    AppendReals(tx1, ty1, tx2, ty2);
     rec_.append(u" \"");
     if (IsBlankText(m)) {
         rec_.append(jwwrules::DimLengthText(lx1, ly1, lx2, ly2));
@@ -133,7 +138,7 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (SamePoint(x1, y1, x2, y2)) return;
     rec_.assign(u"sl");
-    AppendReals(rec_, x1, y1, x2, y2);
+    AppendReals(x1, y1, x2, y2);
     SendMem(rec_);
 }
 
@@ -142,7 +147,7 @@ void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, do
         return;
     }
     rec_.assign(u"sl");
-    AppendReals(rec_, x1, y1, x2, y2, x3, y3);
+    AppendReals(x1, y1, x2, y2, x3, y3);
     SendMem(rec_);
 }
 
@@ -155,7 +160,7 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
         S_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
     } else if (c.count == 4) {
         rec_.assign(u"sl");
-        AppendReals(rec_, x1, y1, x2, y2, x3, y3, x4, y4);
+        AppendReals(x1, y1, x2, y2, x3, y3, x4, y4);
         SendMem(rec_);
     }
 }
@@ -164,7 +169,7 @@ void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
     if (NotPositive(r) || IsZero(h) || !jwwrules::ScCodeOk(cod)) return;
     rec_.assign(u"sc");
-    AppendReals(rec_, x, y, r, h, ka, sa, da);
+    AppendReals(x, y, r, h, ka, sa, da);
     rec_.push_back(u' ');
     AppendIntTxt(rec_, cod);
     SendMem(rec_);
@@ -174,7 +179,7 @@ void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double
                        int32_t cod) {
     if (NotPositive(r) || IsZero(h) || !jwwrules::SeCodeOk(cod)) return;
     rec_.assign(u"se");
-    AppendReals(rec_, x, y, r, h, ka, sa, da);
+    AppendReals(x, y, r, h, ka, sa, da);
     rec_.push_back(u' ');
     AppendIntTxt(rec_, cod);
     SendMem(rec_);
@@ -184,7 +189,7 @@ void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double
                        double ri) {
     if (jwwrules::RingDegenerate(r, h, ri)) return;
     rec_.assign(u"so");
-    AppendReals(rec_, x, y, r, h, ka, sa, da, ri);
+    AppendReals(x, y, r, h, ka, sa, da, ri);
     SendMem(rec_);
 }
 
@@ -192,6 +197,6 @@ void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double
                        double ri) {
     if (jwwrules::RingDegenerate(r, h, ri)) return;
     rec_.assign(u"sg");
-    AppendReals(rec_, x, y, r, h, ka, sa, da, ri);
+    AppendReals(x, y, r, h, ka, sa, da, ri);
     SendMem(rec_);
 }

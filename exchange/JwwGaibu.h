@@ -215,6 +215,7 @@ inline constexpr long double kJwwEps = 1e-10L;      // writers and adders
 inline constexpr long double kJwwReadEps = 1e-12L;  // the reader's solid corners
 
 class TJGdataTestPeer;
+struct JwwReadyReal;
 
 class TJGdata {
     friend class TJGdataTestPeer;
@@ -473,6 +474,16 @@ class TJGdata {
     void SetTextSize(TJwwEntText& t) const;
 
     std::u16string rec_;  // record under construction, reused by the writers
+
+    // The writers append each real with a space before it; a real formatted ahead for the
+    // entity being written is taken from [ready_, readyEnd_) when its value is the next there.
+    const JwwReadyReal* ready_ = nullptr;
+    const JwwReadyReal* readyEnd_ = nullptr;
+    void AppendReal(double v);
+    template <class... D>
+    void AppendReals(D... v) {
+        ((rec_.push_back(u' '), AppendReal(v)), ...);
+    }
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of
     // S_EntAll and S_EntAllp that they apply.

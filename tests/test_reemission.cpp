@@ -2,6 +2,7 @@
 // rule, polyline blocks and the Escape abort.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -528,6 +529,102 @@ TEST(Escape, PolledOncePerPolylineInTheSecondPass) {
         EXPECT_EQ(g_polls, 3);
         EXPECT_EQ(s.g.t_MemN, 0);
     }
+}
+
+// A drawing large enough that the reals of lines, circles and arcs are formatted ahead on a
+// second thread: every record still carries the texts DblToTxt gives for its entity's values,
+// across batches, with entities the writers drop (a line of one point, a circle without a
+// radius, an arc without a flattening) and kinds formatted as they go (points) in between.
+TEST(NumbersAhead, LargeDrawingRecordsCarryTheTextsOfTheirValues) {
+    static const double kValues[] = {0.0,
+                                     -0.0,
+                                     0.1,
+                                     -1.5,
+                                     1e-5,
+                                     1e15,
+                                     5e-324,
+                                     -1e300,
+                                     2.0 / 3,
+                                     1e-4,
+                                     99999.99999999999,
+                                     123456789012345.6};
+    const auto v = [](int i) { return kValues[static_cast<std::size_t>(i) % std::size(kValues)]; };
+    const auto text = [](std::initializer_list<double> vals, const char* head) {
+        std::string r = head;
+        for (const double x : vals) {
+            if (!r.empty()) r += ' ';
+            r += ToUtf8(DblToTxt(x));
+        }
+        return r;
+    };
+    TJGdata g;
+    Lines want;
+    for (int i = 0; i < 60000; ++i) {
+        const double a = v(i) + i, b = v(i + 3), c = v(i + 7) - i - 1;
+        switch (i % 7) {
+            case 0:
+                g.A_Circle(a, b, 1.0 + i);
+                if (i % 50 == 0) {
+                    g.EntCirc[static_cast<std::size_t>(g.EntCircN) - 1].cr = 0;
+                } else {
+                    want.push_back(text({a, b, 1.0 + i}, "ci"));
+                }
+                break;
+            case 1:
+                g.A_Arc(a, b, 2.0, c, v(i), 0.5, v(i + 1));
+                if (i % 40 == 1) {
+                    g.EntArc[static_cast<std::size_t>(g.EntArcN) - 1].he = 0;
+                } else {
+                    want.push_back(text({a, b, 2.0, c, v(i), 0.5, v(i + 1)}, "ci"));
+                }
+                break;
+            case 2:
+                g.A_Ten(a, b);
+                break;
+            default:
+                g.A_Line(a, b, c, a);
+                if (i % 30 == 3) {
+                    TJwwEntLine& e = g.EntLine[static_cast<std::size_t>(g.EntLineN) - 1];
+                    e.x2 = e.x1;
+                    e.y2 = e.y1;
+                } else {
+                    want.push_back(text({a, b, c, a}, ""));
+                }
+        }
+    }
+    g.S_Init();
+    EXPECT_FALSE(S_EntAllOff(g));
+    Lines got;
+    for (const std::string& l : BufferLines(g)) {
+        const bool line =
+            !l.empty() && (std::isdigit(static_cast<unsigned char>(l[0])) || l[0] == '-');
+        if (line || l.rfind("ci ", 0) == 0) got.push_back(l);
+    }
+    ASSERT_EQ(got.size(), want.size());
+    int wrong = 0;
+    for (std::size_t k = 0; k < want.size(); ++k) {
+        if (got[k] != want[k] && ++wrong <= 5) ADD_FAILURE() << got[k] << " != " << want[k];
+    }
+}
+
+// Escape pressed while the thread formats ahead stops the run as before, and a second run on
+// the same store writes the whole drawing again.
+TEST(NumbersAhead, EscapeInTheMiddleOfALargeDrawing) {
+    TJGdata g;
+    for (int i = 0; i < 50000; ++i) g.A_Line(i, 0, i, 1);
+    {
+        const EscapeFrom esc(250);  // at position 24,900
+        g.S_Init();
+        g.SendMem(u"hd");
+        EXPECT_TRUE(S_EntAllOff(g));
+        EXPECT_EQ(g_polls, 250);
+        EXPECT_EQ(g.t_MemN, 0);
+    }
+    g.S_Init();
+    EXPECT_FALSE(S_EntAllOff(g));
+    EXPECT_EQ(g.t_MemN, 4 + 50000);
+    const Lines lines = BufferLines(g);
+    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"49998 0 49998 1", "49999 0 49999 1"}));
 }
 
 }  // namespace
