@@ -8,7 +8,6 @@
 namespace {
 
 constexpr int64_t kBatch = 4096;  // positions per batch
-constexpr int64_t kSlots = 4;     // batches in flight
 constexpr int32_t kFrom = 20000;  // smaller drawings are written faster without a thread
 
 void Ready(std::vector<JwwReadyReal>& out, double v) {
@@ -32,7 +31,6 @@ const T* Entity(const std::vector<T>& arr, int32_t count, int32_t no) {
 NumbersAhead::NumbersAhead(const TJGdata& d) : d_(d) {
     if (d.EntN < kFrom || std::thread::hardware_concurrency() < 2) return;
     batches_ = (d.EntN + kBatch - 1) / kBatch;
-    slots_.resize(kSlots);
     try {
         thread_ = std::thread([this] { Run(); });
     } catch (const std::system_error&) {
@@ -42,27 +40,16 @@ NumbersAhead::NumbersAhead(const TJGdata& d) : d_(d) {
 
 NumbersAhead::~NumbersAhead() {
     if (!thread_.joinable()) return;
-    {
-        std::lock_guard lock(m_);
-        stop_ = true;
-    }
-    cv_.notify_all();
+    ring_.Stop();
     thread_.join();
 }
 
 void NumbersAhead::Run() {
     for (int64_t n = 0; n < batches_; ++n) {
-        {
-            std::unique_lock lock(m_);
-            cv_.wait(lock, [&] { return stop_ || n - consumed_ < kSlots; });
-            if (stop_) return;
-        }
-        Fill(slots_[static_cast<std::size_t>(n % kSlots)], n);
-        {
-            std::lock_guard lock(m_);
-            published_ = n + 1;
-        }
-        cv_.notify_all();
+        Batch* b = ring_.Claim(n);
+        if (b == nullptr) return;
+        Fill(*b, n);
+        ring_.Publish(n);
     }
 }
 
@@ -96,16 +83,10 @@ void NumbersAhead::At(int32_t p, const JwwReadyReal*& first, const JwwReadyReal*
     if (batches_ == 0 || p < 0 || p >= d_.EntN) return;
     const int64_t n = p / kBatch;
     if (n != current_) {
-        {
-            std::unique_lock lock(m_);
-            consumed_ = n;
-            cv_.notify_all();
-            cv_.wait(lock, [&] { return published_ > n; });
-        }
+        batch_ = ring_.Take(n);
         current_ = n;
     }
-    const Batch& b = slots_[static_cast<std::size_t>(n % kSlots)];
     const auto k = static_cast<std::size_t>(p - n * kBatch);
-    first = b.reals.data() + b.first[k];
-    last = b.reals.data() + b.first[k + 1];
+    first = batch_->reals.data() + batch_->first[k];
+    last = batch_->reals.data() + batch_->first[k + 1];
 }

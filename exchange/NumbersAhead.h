@@ -2,12 +2,11 @@
 // thousand entities ahead of the re-emission that writes them into records.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
-#include <mutex>
 #include <thread>
 #include <vector>
 
+#include "BatchRing.h"
 #include "JwwGaibu.h"
 
 // One real and its text as the writers format it: the text depends on the value's bits alone.
@@ -41,13 +40,9 @@ class NumbersAhead {
     void Fill(Batch& b, int64_t n) const;
 
     const TJGdata& d_;
-    std::vector<Batch> slots_;
     int64_t batches_ = 0;
     int64_t current_ = -1;  // the batch the writer reads
-    std::mutex m_;
-    std::condition_variable cv_;
-    int64_t published_ = 0;  // batches ready
-    int64_t consumed_ = 0;   // batches the writer is done with
-    bool stop_ = false;
+    const Batch* batch_ = nullptr;
+    BatchRing<Batch> ring_;
     std::thread thread_;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "JwwGaibu.h"
+#include "LinesAhead.h"
 #include "MyFunc.h"
 #include "Platform.h"
 #include "ReaderRules.h"
@@ -95,9 +96,32 @@ std::u16string NameOf(const Record& r) {
     return s;
 }
 
-// The reader's piece of the file: big enough to make the calls few, small enough to stay in
-// the caches.
-constexpr std::size_t kReadPiece = 1 << 18;
+// Files from this size on are read on two threads.
+constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
+
+std::array<double, 4> PlainValues(const JwwTokenizer& tk) {
+    return {TxtToDbl(tk[0]), TxtToDbl(tk[1]), TxtToDbl(tk[2]), TxtToDbl(tk[3])};
+}
+
+// Applies the lines that a second thread reads, splits and converts ahead. False when no
+// thread could be had (nothing was read then).
+bool ReadAhead(TJGdata& d, std::FILE* f, JwwReader::State& rd) {
+    LinesAhead ahead(f);
+    if (!ahead.Started()) return false;
+    const JwwReader::Record plain{d, rd, 4, {}};
+    while (const LinesAhead::Batch* b = ahead.Next()) {
+        for (const LinesAhead::Line& l : b->lines) {
+            rd.done = l.done;
+            if (l.plain) {
+                JwwReader::ReadPlainLine(plain, l.v);
+            } else {
+                JwwReader::ReadLine(d, rd, sv(b->text).substr(l.off, l.len));
+            }
+        }
+    }
+    d.MojiCode = ahead.encoding() == textfile::Encoding::Utf8;
+    return true;
+}
 
 }  // namespace
 
@@ -106,28 +130,21 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     if (!FileExist(fn)) return false;
     std::FILE* f = platform::OpenForReading(ToPath(fn));
     if (f == nullptr) return false;
-    // The file is read in pieces and decoded line by line: only one piece and one line are
+    // The file is read in pieces and decoded line by line: only a few pieces and lines are
     // held at a time. A file that cannot be read at all leaves the store as it was; a read
     // error further on ends the reading there.
-    std::string piece(kReadPiece, '\0');
-    textfile::LineDecoder dec;
     JwwReader::State rd;
-    const auto readLine = [this, &dec, &rd](std::u16string_view line) {
-        rd.done = dec.position();
-        JwwReader::ReadLine(*this, rd, line);
-    };
     if (!platform::RegularFileSize(f, rd.size)) rd.size = 0;
-    for (;;) {
-        const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
-        if (got < piece.size() && std::ferror(f) != 0) break;
-        if (!dec.Feed(std::string_view(piece.data(), got), readLine)) break;
-        if (got < piece.size()) {
-            dec.Finish(readLine);
-            break;
-        }
+    if (rd.size < kAheadFrom || !ReadAhead(*this, f, rd)) {
+        textfile::LineDecoder dec;
+        const auto readLine = [this, &dec, &rd](std::u16string_view line) {
+            rd.done = dec.position();
+            JwwReader::ReadLine(*this, rd, line);
+        };
+        FeedFile(f, dec, readLine, [] { return false; });
+        MojiCode = dec.encoding() == textfile::Encoding::Utf8;
     }
     std::fclose(f);
-    MojiCode = dec.encoding() == textfile::Encoding::Utf8;
     return false;
 }
 
@@ -148,6 +165,7 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
     const sv t0 = st.tk[0];
     if (a == 1 && t0.empty()) return;
     const Record r{d, st, a, t0};
+    if (SurelyPlain(st.tk, a)) return ReadPlainLine(r, PlainValues(st.tk));
     if (t0.find(u"file=") != sv::npos) {
         d.ZumenFile.assign(After(t0, 5));
         return;
@@ -162,7 +180,17 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
             }
         }
     }
-    if (a == 4) ReadPlainLine(r);
+    if (a == 4) ReadPlainLine(r, PlainValues(st.tk));
+}
+
+bool JwwReader::SurelyPlain(const JwwTokenizer& tk, int a) {
+    if (a != 4) return false;
+    const sv t0 = tk[0];
+    if (t0.find(u"file=") != sv::npos) return false;
+    const std::size_t first = t0.empty() ? 0 : t0[0];
+    if (first >= 128) return true;
+    const RuleIndex& index = Index();
+    return index.records[first].empty() && index.entities[first].empty();
 }
 
 std::span<const Rule> JwwReader::HeaderRules() {

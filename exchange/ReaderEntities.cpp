@@ -242,18 +242,18 @@ std::span<const Rule> JwwReader::SolidRules() {
     return kRules;
 }
 
-void JwwReader::ReadPlainLine(const Record& r) {
+void JwwReader::ReadPlainLine(const Record& r, const std::array<double, 4>& v) {
     TJGdata& d = r.d;
     if (d.w_DimFl) {
         // The dimension line waits for the "cs" text that completes it.
         d.SetEntAttr(d.EntSunLine.att);
         d.EntSunLine.CrvNo = 0;
-        d.EntSunLine.x1 = r.Real(0), d.EntSunLine.y1 = r.Real(1);
-        d.EntSunLine.x2 = r.Real(2), d.EntSunLine.y2 = r.Real(3);
+        d.EntSunLine.x1 = v[0], d.EntSunLine.y1 = v[1];
+        d.EntSunLine.x2 = v[2], d.EntSunLine.y2 = v[3];
     } else {
         TJwwEntLine& e = Append(r, kEntLine, d.EntLine, d.EntLineN);
         e.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
-        e.x1 = r.Real(0), e.y1 = r.Real(1), e.x2 = r.Real(2), e.y2 = r.Real(3);
+        e.x1 = v[0], e.y1 = v[1], e.x2 = v[2], e.y2 = v[3];
     }
     // The line stays in its polyline (or pending dimension): only the one-entity flags end.
     d.w_Attr = 0;

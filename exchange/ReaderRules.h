@@ -3,6 +3,7 @@
 // sources (Reader.cpp: loading and the structure records; ReaderEntities.cpp: the entities).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -47,6 +48,9 @@ struct JwwReader {
     // Reads one line: the structure records first, then the entity records, each table in its
     // order; the first rule that matches reads the record. Lines no rule matches are skipped.
     static void ReadLine(TJGdata& d, State& st, std::u16string_view line);
+    // Whether the tokens of a line are four numbers that no rule can claim: a coordinate line,
+    // read without looking at the tables.
+    static bool SurelyPlain(const JwwTokenizer& tk, int a);
 
     // The tables, each in the order in which its rules are tried.
     static std::span<const Rule> HeaderRules();
@@ -56,7 +60,7 @@ struct JwwReader {
     static std::span<const Rule> SolidRules();
 
     // A line of four numbers: a line of the drawing, or of the dimension being read.
-    static void ReadPlainLine(const Record& r);
+    static void ReadPlainLine(const Record& r, const std::array<double, 4>& v);
     static void ReadTextStyle(const Record& r);
     static void ReadIndexedPoint(const Record& r);
     static void ReadText(const Record& r);

@@ -393,13 +393,14 @@ std::string DrawingBytes(int entities, bool utf8) {
     return bytes;
 }
 
-// Reading a file in pieces fills the store exactly as reading its bytes at once; the arrays,
-// sized ahead from the reader's progress, keep their block lengths; so does the output buffer.
+// Reading a file in pieces, on two threads for a file this large (over 4 MB), fills the store
+// exactly as reading its bytes at once; the arrays, sized ahead from the reader's progress,
+// keep their block lengths; so does the output buffer.
 TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
     TempDir dir;
     for (const bool utf8 : {false, true}) {
-        const std::string bytes = DrawingBytes(60000, utf8);
-        ASSERT_GT(bytes.size(), 2000000u);
+        const std::string bytes = DrawingBytes(80000, utf8);
+        ASSERT_GT(bytes.size(), std::size_t{9} << 19);
         const fs::path p = dir / "JWC_TEMP.TXT";
         q907test::WriteAll(p, bytes);
 
@@ -439,6 +440,60 @@ TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
         fromBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
         EXPECT_EQ(fromBytes.t_Mem.size(), BlockLength(fromBytes.t_MemN));
     }
+}
+
+// A large file of mixed lines (coordinate lines, records, bytes of every value, lines that
+// look like numbers but are not, every line end, a NUL that ends the reading) fills the store
+// from the file as from its bytes.
+TEST(PieceReading, LargeMixedFileFillsTheStoreAsTheBytesDo) {
+    static const char* const kLines[] = {"1 2 3 4",
+                                         "-1.5E+3 .5 +7 8e-2",
+                                         "1 2 3",
+                                         "1 2 3 4 5",
+                                         "1 2 3 4 ",
+                                         " 1 2 3 4",
+                                         "1\t2 3 4",
+                                         "ci 1 2 3",
+                                         "lt5",
+                                         "lw25",
+                                         "lc3",
+                                         "pl",
+                                         "#",
+                                         "ch 0 0 1 0 \"\x82\xa0x",
+                                         "1 2 \"3 4",
+                                         "1=2 3 4 5",
+                                         "\x81\x40 2 3 4",
+                                         "file=a 1 2 3",
+                                         "hq",
+                                         "z1",
+                                         "sl 0 0 1 0 1 1",
+                                         "ci 0 0 5 0 90 1 0",
+                                         "msg",
+                                         "cs 0 0 1 0 \"12",
+                                         "\xff\xfe 1 2",
+                                         "12abc 3 4 5"};
+    std::mt19937 rng(9);
+    std::string bytes;
+    static const char* const kEnds[] = {"\r\n", "\n", "\r"};
+    while (bytes.size() < (std::size_t{6} << 20)) {
+        if (rng() % 16 == 0) {
+            for (int k = static_cast<int>(rng() % 20); k > 0; --k)
+                bytes += static_cast<char>(1 + rng() % 255);
+        } else {
+            bytes += kLines[rng() % std::size(kLines)];
+        }
+        bytes += kEnds[rng() % 3];
+    }
+    bytes[bytes.size() - 1000] = '\0';
+    TempDir dir;
+    const fs::path p = dir / "JWC_TEMP.TXT";
+    q907test::WriteAll(p, bytes);
+    TJGdata fromFile, fromBytes;
+    fromFile.OpenTempFile(q907test::U16(p));
+    fromBytes.OpenTempBytes(bytes);
+    ASSERT_EQ(fromFile.EntN, fromBytes.EntN);
+    EXPECT_GT(fromFile.EntLineN, 50000);
+    EXPECT_TRUE(entitytext::All(fromFile, false) == entitytext::All(fromBytes, false));
 }
 
 }  // namespace

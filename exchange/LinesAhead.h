@@ -1,0 +1,68 @@
+// Reading a large file on two threads: a second thread reads the file in pieces, splits and
+// decodes its lines, tokenises them and converts the numbers of the coordinate lines; the
+// reader's thread applies the lines to the store in their order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "BatchRing.h"
+#include "TextFile.h"
+
+// Reads the file in pieces through the decoder, passing every line on to fn, until the end,
+// a read error, or stop() between pieces.
+template <class Fn, class Stop>
+void FeedFile(std::FILE* f, textfile::LineDecoder& dec, Fn&& fn, Stop&& stop) {
+    // Big enough to make the calls few, small enough to stay in the caches.
+    constexpr std::size_t kPiece = 1 << 18;
+    std::string piece(kPiece, '\0');
+    while (!stop()) {
+        const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
+        if (got < piece.size() && std::ferror(f) != 0) break;
+        if (!dec.Feed(std::string_view(piece.data(), got), fn)) break;
+        if (got < piece.size()) {
+            dec.Finish(fn);
+            break;
+        }
+    }
+}
+
+class LinesAhead {
+  public:
+    struct Line {
+        std::size_t done;      // bytes of the file up to the end of the line
+        std::size_t off, len;  // where its text is in the batch's text
+        bool plain;            // a line of four numbers, read as v (its text is not kept)
+        std::array<double, 4> v;
+    };
+    struct Batch {
+        std::vector<Line> lines;
+        std::u16string text;
+    };
+
+    // Starts reading f from where it stands on a second thread, when one can be had.
+    explicit LinesAhead(std::FILE* f);
+    ~LinesAhead();
+    LinesAhead(const LinesAhead&) = delete;
+    LinesAhead& operator=(const LinesAhead&) = delete;
+
+    bool Started() const { return thread_.joinable(); }
+    // The next batch of lines (which gives the one before back), nullptr after the last one.
+    // A failure of the reading thread is thrown here.
+    const Batch* Next();
+    // The file's encoding, once Next has given nullptr.
+    textfile::Encoding encoding() const { return encoding_; }
+
+  private:
+    void Run();
+
+    std::FILE* f_;
+    int64_t next_ = 0;
+    textfile::Encoding encoding_ = textfile::Encoding::Cp932;
+    BatchRing<Batch> ring_;
+    std::thread thread_;
+};
