@@ -2,7 +2,10 @@
 // attributes and drop degenerate geometry silently.
 #include <array>
 #include <bit>
+#include <charconv>
+#include <string>
 
+#include "DblFormat.h"
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -15,29 +18,42 @@ using jwwrules::SamePoint;
 
 namespace {
 
-const char16_t* TextPrefix(int32_t no) {
-    static constexpr const char16_t* kPrefix[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
+const char* TextPrefix(int32_t no) {
+    static constexpr const char* kPrefix[10] = {"ch", "cv", "cs", "cr", "co",
+                                                "cp", "ct", "ck", "cz", "c2"};
     return (no >= 0 && no <= 9) ? kPrefix[no] : kPrefix[0];
+}
+
+void AppendInt(std::string& out, int32_t n) {
+    char buf[16];
+    const auto r = std::to_chars(buf, buf + sizeof buf, n);
+    out.push_back(' ');
+    out.append(buf, r.ptr);
+}
+
+// The numbers record as the first part of a record that goes on with text.
+void Widen(std::u16string& out, std::string_view ascii) {
+    out.assign(ascii.begin(), ascii.end());
 }
 
 }  // namespace
 
 void TJGdata::AppendReal(double v) {
     if (ready_ != readyEnd_ && ready_->bits == std::bit_cast<uint64_t>(v)) {
-        rec_.append(ready_->text, ready_->text + ready_->len);
+        num_.append(ready_->text, ready_->len);
         ++ready_;
         return;
     }
-    AppendDblTxt(rec_, v);
+    char buf[dblformat::kMaxLen];
+    num_.append(buf, dblformat::Format(v, buf));
 }
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (SamePoint(x1, y1, x2, y2)) return;
-    rec_.clear();
+    num_.clear();
     AppendReal(x1);
     AppendReals(y1, x2, y2);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_PLineStart() {
@@ -75,41 +91,41 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-    rec_.assign(u"pt");
+    num_.assign("pt");
     AppendReals(x, y);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     cod = jwwrules::MarkCodeOf(cod);
     bai = jwwrules::MarkScaleOf(bai);
-    rec_.assign(u"pt");
+    num_.assign("pt");
     AppendReals(x, y, bai, ang);
-    rec_.push_back(u' ');
-    AppendIntTxt(rec_, cod);
-    SendMem(rec_);
+    AppendInt(num_, cod);
+    SendNumbers();
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (NotPositive(r)) return;
-    rec_.assign(u"ci");
+    num_.assign("ci");
     AppendReals(x, y, r);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (NotPositive(r) || IsZero(h)) return;
-    rec_.assign(u"ci");
+    num_.assign("ci");
     AppendReals(x, y, r, sa, ea, h, ka);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
     if (IsZero(x2) && IsZero(y2)) return;
     if (IsBlankText(m)) return;
-    rec_.assign(TextPrefix(no));
+    num_.assign(TextPrefix(no));
     AppendReals(x1, y1, x2, y2);
+    Widen(rec_, num_);
     rec_.append(u" \"");
     rec_.append(m);
     SendMem(rec_);
@@ -120,12 +136,13 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (SamePoint(lx1, ly1, lx2, ly2)) return;
     if (IsZero(tx2) && IsZero(ty2)) return;
     SendMem(u"msg");
-    rec_.clear();
+    num_.clear();
     AppendReal(lx1);
     AppendReals(ly1, lx2, ly2);
-    SendMem(rec_);
-    rec_.assign(u"cs");
+    SendNumbers();
+    num_.assign("cs");
     AppendReals(tx1, ty1, tx2, ty2);
+    Widen(rec_, num_);
     rec_.append(u" \"");
     if (IsBlankText(m)) {
         rec_.append(jwwrules::DimLengthText(lx1, ly1, lx2, ly2));
@@ -137,18 +154,18 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (SamePoint(x1, y1, x2, y2)) return;
-    rec_.assign(u"sl");
+    num_.assign("sl");
     AppendReals(x1, y1, x2, y2);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
     if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) {
         return;
     }
-    rec_.assign(u"sl");
+    num_.assign("sl");
     AppendReals(x1, y1, x2, y2, x3, y3);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -159,44 +176,42 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
         const auto [a, b, d] = c.three;
         S_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
     } else if (c.count == 4) {
-        rec_.assign(u"sl");
+        num_.assign("sl");
         AppendReals(x1, y1, x2, y2, x3, y3, x4, y4);
-        SendMem(rec_);
+        SendNumbers();
     }
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
     if (NotPositive(r) || IsZero(h) || !jwwrules::ScCodeOk(cod)) return;
-    rec_.assign(u"sc");
+    num_.assign("sc");
     AppendReals(x, y, r, h, ka, sa, da);
-    rec_.push_back(u' ');
-    AppendIntTxt(rec_, cod);
-    SendMem(rec_);
+    AppendInt(num_, cod);
+    SendNumbers();
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
     if (NotPositive(r) || IsZero(h) || !jwwrules::SeCodeOk(cod)) return;
-    rec_.assign(u"se");
+    num_.assign("se");
     AppendReals(x, y, r, h, ka, sa, da);
-    rec_.push_back(u' ');
-    AppendIntTxt(rec_, cod);
-    SendMem(rec_);
+    AppendInt(num_, cod);
+    SendNumbers();
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (jwwrules::RingDegenerate(r, h, ri)) return;
-    rec_.assign(u"so");
+    num_.assign("so");
     AppendReals(x, y, r, h, ka, sa, da, ri);
-    SendMem(rec_);
+    SendNumbers();
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (jwwrules::RingDegenerate(r, h, ri)) return;
-    rec_.assign(u"sg");
+    num_.assign("sg");
     AppendReals(x, y, r, h, ka, sa, da, ri);
-    SendMem(rec_);
+    SendNumbers();
 }

@@ -475,15 +475,20 @@ class TJGdata {
 
     std::u16string rec_;  // record under construction, reused by the writers
 
-    // The writers append each real with a space before it; a real formatted ahead for the
-    // entity being written is taken from [ready_, readyEnd_) when its value is the next there.
+    // The entity writers build the numbers of a record in num_, ASCII: a real formatted ahead
+    // for the entity being written is taken from [ready_, readyEnd_) when its value is the next
+    // there. AppendReals puts a blank before each real.
+    std::string num_;
     const JwwReadyReal* ready_ = nullptr;
     const JwwReadyReal* readyEnd_ = nullptr;
     void AppendReal(double v);
     template <class... D>
     void AppendReals(D... v) {
-        ((rec_.push_back(u' '), AppendReal(v)), ...);
+        ((num_.push_back(' '), AppendReal(v)), ...);
     }
+    // Writes num_ as the next record.
+    void SendNumbers();
+    std::size_t NextMem();
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of
     // S_EntAll and S_EntAllp that they apply.

@@ -3,9 +3,7 @@
 #include <exception>
 #include <system_error>
 
-#include "MyFunc.h"
 #include "ReaderRules.h"
-#include "Tokenizer.h"
 
 namespace {
 
@@ -32,7 +30,6 @@ LinesAhead::~LinesAhead() {
 void LinesAhead::Run() {
     try {
         textfile::LineDecoder dec;
-        JwwTokenizer tk;
         int64_t n = 0;
         Batch* b = ring_.Claim(n);
         const auto clear = [&] {
@@ -43,13 +40,10 @@ void LinesAhead::Run() {
         clear();
         const auto take = [&](std::u16string_view line) {
             if (b == nullptr) return;
-            const int a = tk.Split(line);
             Line& l = b->lines.emplace_back();
             l.done = dec.position();
-            l.plain = JwwReader::SurelyPlain(tk, a);
-            if (l.plain) {
-                for (int k = 0; k < 4; ++k) l.v[static_cast<std::size_t>(k)] = TxtToDbl(tk[k]);
-            } else {
+            l.plain = JwwReader::FourNumbers(line, l.v);
+            if (!l.plain) {
                 l.off = b->text.size();
                 l.len = line.size();
                 b->text.append(line);

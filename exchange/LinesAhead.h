@@ -1,6 +1,6 @@
 // Reading a large file on two threads: a second thread reads the file in pieces, splits and
-// decodes its lines, tokenises them and converts the numbers of the coordinate lines; the
-// reader's thread applies the lines to the store in their order.
+// decodes its lines and reads the coordinate lines' numbers; the reader's thread applies the
+// lines to the store in their order.
 #pragma once
 
 #include <array>

@@ -161,11 +161,12 @@ void TJGdata::OpenTempBytes(std::string_view bytes) {
 }
 
 void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
+    if (std::array<double, 4> v; FourNumbers(line, v))
+        return ReadPlainLine(Record{d, st, 4, {}}, v);
     const int a = st.tk.Split(line);
     const sv t0 = st.tk[0];
     if (a == 1 && t0.empty()) return;
     const Record r{d, st, a, t0};
-    if (SurelyPlain(st.tk, a)) return ReadPlainLine(r, PlainValues(st.tk));
     if (t0.find(u"file=") != sv::npos) {
         d.ZumenFile.assign(After(t0, 5));
         return;
@@ -183,14 +184,24 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
     if (a == 4) ReadPlainLine(r, PlainValues(st.tk));
 }
 
-bool JwwReader::SurelyPlain(const JwwTokenizer& tk, int a) {
-    if (a != 4) return false;
-    const sv t0 = tk[0];
-    if (t0.find(u"file=") != sv::npos) return false;
-    const std::size_t first = t0.empty() ? 0 : t0[0];
-    if (first >= 128) return true;
+bool JwwReader::FourNumbers(sv line, std::array<double, 4>& v) {
+    if (line.empty() || line[0] >= 128) return false;
     const RuleIndex& index = Index();
-    return index.records[first].empty() && index.entities[first].empty();
+    if (!index.records[line[0]].empty() || !index.entities[line[0]].empty()) return false;
+    std::size_t start = 0;
+    std::size_t k = 0;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const char16_t c = i < line.size() ? line[i] : u' ';
+        if (c == u' ') {
+            // No token may be empty (blanks side by side, or at either end), and four is all.
+            if (i == start || k == 4) return false;
+            v[k++] = TxtToDbl(line.substr(start, i - start));
+            start = i + 1;
+        } else if (c < 0x21 || c > 0x7E || c == u'"' || c == u'=') {
+            return false;
+        }
+    }
+    return k == 4;
 }
 
 std::span<const Rule> JwwReader::HeaderRules() {

@@ -48,9 +48,11 @@ struct JwwReader {
     // Reads one line: the structure records first, then the entity records, each table in its
     // order; the first rule that matches reads the record. Lines no rule matches are skipped.
     static void ReadLine(TJGdata& d, State& st, std::u16string_view line);
-    // Whether the tokens of a line are four numbers that no rule can claim: a coordinate line,
-    // read without looking at the tables.
-    static bool SurelyPlain(const JwwTokenizer& tk, int a);
+    // A coordinate line the quick way: true, with its numbers in v, when the line is four
+    // tokens of printable ASCII with one blank between them, no quote or equals sign, and its
+    // first character starts no keyword; the tokeniser and the tables would read it the same.
+    // False says nothing: the line goes through ReadLine.
+    static bool FourNumbers(std::u16string_view line, std::array<double, 4>& v);
 
     // The tables, each in the order in which its rules are tried.
     static std::span<const Rule> HeaderRules();

@@ -74,11 +74,20 @@ class FileBytes {
 
 }  // namespace
 
-void TJGdata::SendMem(std::u16string_view s) {
+// The index of the next record, with the buffer's block growth.
+std::size_t TJGdata::NextMem() {
     ++t_MemN;
     const auto n = static_cast<std::size_t>(t_MemN);
     if (t_MemN % 1000 == 1) t_Mem.resize(n + 999);
-    PutOneLine(t_Mem, n - 1, s);
+    return n - 1;
+}
+
+void TJGdata::SendMem(std::u16string_view s) {
+    PutOneLine(t_Mem, NextMem(), s);
+}
+
+void TJGdata::SendNumbers() {
+    t_Mem.PutAscii(NextMem(), num_);
 }
 
 std::string TJGdata::TempFileBytes() const {

@@ -1,17 +1,22 @@
 // The exchange file reader: small exchange texts against the store they must produce.
 #include <gtest/gtest.h>
 
+#include <array>
+#include <bit>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "ReaderRules.h"
 #include "StorePeer.h"
 #include "Support.h"
+#include "Tokenizer.h"
 
 namespace {
 
@@ -441,7 +446,50 @@ TEST(Reader, FourTokenLinesFallThroughToPlainLines) {
         {"blank lines and blanks only",
          {"", "   ", "\t"},
          [](TJGdata& d) { EXPECT_EQ(d.EntN, 0); }},
+        {"four tokens of any text after a character that starts no keyword",
+         {"1 x 3 4", "-5 6 7 8", "+1 2 3 4e1", ".5 6 7 8", "! 1 2 3"},
+         [](TJGdata& d) {
+             EXPECT_EQ(Order(d), "1:0 1:1 1:2 1:3 1:4");
+             EXPECT_EQ(d.EntLine[0].y1, 0);
+             EXPECT_EQ(d.EntLine[1].x1, -5);
+             EXPECT_EQ(d.EntLine[2].y2, 40);
+             EXPECT_EQ(d.EntLine[3].x1, 0.5);
+             EXPECT_EQ(d.EntLine[4].x1, 0);
+         }},
     });
+}
+
+// The quick read of coordinate lines takes a line only when the tokeniser gives the same four
+// tokens: random lines over an alphabet of the characters that steer the tokeniser, and every
+// line the quick read takes compared token by token, value by value.
+TEST(Reader, QuickCoordinateLinesAreWhatTheTokeniserGives) {
+    static const std::u16string_view kTokens[] = {
+        u"1",  u"25",    u"-3.5", u"+.5", u"1E+3", u"7e-2", u"abc",   u"\"1", u"1=2",
+        u"あ", u"1\x01", u"\x7F", u"#",   u"ci",   u"0x1F", u"1.2.3", u"-",   u""};
+    static const std::u16string_view kBlanks[] = {u" ", u" ", u" ", u" ", u"  ", u"\t"};
+    std::mt19937 rng(21);
+    int taken = 0;
+    for (int n = 0; n < 100000; ++n) {
+        std::u16string line;
+        if (rng() % 10 == 0) line += kBlanks[rng() % std::size(kBlanks)];
+        const int count = 3 + static_cast<int>(rng() % 3);
+        for (int k = 0; k < count; ++k) {
+            if (k > 0) line += kBlanks[rng() % std::size(kBlanks)];
+            line += kTokens[rng() % std::size(kTokens)];
+        }
+        if (rng() % 10 == 0) line += kBlanks[rng() % std::size(kBlanks)];
+        std::array<double, 4> v{};
+        if (!JwwReader::FourNumbers(line, v)) continue;
+        ++taken;
+        JwwTokenizer tk;
+        ASSERT_EQ(tk.Split(line), 4) << ToUtf8(line);
+        for (int k = 0; k < 4; ++k) {
+            ASSERT_EQ(std::bit_cast<uint64_t>(TxtToDbl(tk[k])),
+                      std::bit_cast<uint64_t>(v[static_cast<std::size_t>(k)]))
+                << ToUtf8(line);
+        }
+    }
+    EXPECT_GT(taken, 1000);
 }
 
 TEST(Reader, PolylinesAndDimensions) {
