@@ -1,15 +1,10 @@
 // The entity writers: one entity's geometry into its record or records. They write no
 // attributes and drop degenerate geometry silently.
 #include <array>
-#include <bit>
-#include <charconv>
-#include <string>
 
-#include "DblFormat.h"
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-#include "NumbersAhead.h"
 
 using jwwrules::IsBlankText;
 using jwwrules::IsZero;
@@ -18,42 +13,23 @@ using jwwrules::SamePoint;
 
 namespace {
 
-const char* TextPrefix(int32_t no) {
-    static constexpr const char* kPrefix[10] = {"ch", "cv", "cs", "cr", "co",
-                                                "cp", "ct", "ck", "cz", "c2"};
+// Appends " v" for each value.
+template <class... D>
+void AppendReals(std::u16string& out, D... v) {
+    ((out.push_back(u' '), AppendDblTxt(out, v)), ...);
+}
+
+const char16_t* TextPrefix(int32_t no) {
+    static constexpr const char16_t* kPrefix[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
+                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
     return (no >= 0 && no <= 9) ? kPrefix[no] : kPrefix[0];
-}
-
-void AppendInt(std::string& out, int32_t n) {
-    char buf[16];
-    const auto r = std::to_chars(buf, buf + sizeof buf, n);
-    out.push_back(' ');
-    out.append(buf, r.ptr);
-}
-
-// The numbers record as the first part of a record that goes on with text.
-void Widen(std::u16string& out, std::string_view ascii) {
-    out.assign(ascii.begin(), ascii.end());
 }
 
 }  // namespace
 
-void TJGdata::AppendReal(double v) {
-    if (ready_ != readyEnd_ && ready_->bits == std::bit_cast<uint64_t>(v)) {
-        num_.append(ready_->text, ready_->len);
-        ++ready_;
-        return;
-    }
-    char buf[dblformat::kMaxLen];
-    num_.append(buf, dblformat::Format(v, buf));
-}
-
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
     if (SamePoint(x1, y1, x2, y2)) return;
-    num_.clear();
-    AppendReal(x1);
-    AppendReals(y1, x2, y2);
-    SendNumbers();
+    SendNumbers("", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_PLineStart() {
@@ -91,41 +67,31 @@ void TJGdata::S_PLineReset() {
 }
 
 void TJGdata::S_Ten(double x, double y) {
-    num_.assign("pt");
-    AppendReals(x, y);
-    SendNumbers();
+    SendNumbers("pt", {x, y});
 }
 
 void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
     cod = jwwrules::MarkCodeOf(cod);
     bai = jwwrules::MarkScaleOf(bai);
-    num_.assign("pt");
-    AppendReals(x, y, bai, ang);
-    AppendInt(num_, cod);
-    SendNumbers();
+    SendNumbers("pt", {x, y, bai, ang}, cod);
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
     if (NotPositive(r)) return;
-    num_.assign("ci");
-    AppendReals(x, y, r);
-    SendNumbers();
+    SendNumbers("ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
     if (NotPositive(r) || IsZero(h)) return;
-    num_.assign("ci");
-    AppendReals(x, y, r, sa, ea, h, ka);
-    SendNumbers();
+    SendNumbers("ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,
                      std::u16string_view m) {
     if (IsZero(x2) && IsZero(y2)) return;
     if (IsBlankText(m)) return;
-    num_.assign(TextPrefix(no));
-    AppendReals(x1, y1, x2, y2);
-    Widen(rec_, num_);
+    rec_.assign(TextPrefix(no));
+    AppendReals(rec_, x1, y1, x2, y2);
     rec_.append(u" \"");
     rec_.append(m);
     SendMem(rec_);
@@ -136,13 +102,9 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
     if (SamePoint(lx1, ly1, lx2, ly2)) return;
     if (IsZero(tx2) && IsZero(ty2)) return;
     SendMem(u"msg");
-    num_.clear();
-    AppendReal(lx1);
-    AppendReals(ly1, lx2, ly2);
-    SendNumbers();
-    num_.assign("cs");
-    AppendReals(tx1, ty1, tx2, ty2);
-    Widen(rec_, num_);
+    SendNumbers("", {lx1, ly1, lx2, ly2});
+    rec_.assign(u"cs");
+    AppendReals(rec_, tx1, ty1, tx2, ty2);
     rec_.append(u" \"");
     if (IsBlankText(m)) {
         rec_.append(jwwrules::DimLengthText(lx1, ly1, lx2, ly2));
@@ -154,18 +116,14 @@ void TJGdata::S_Dim(double lx1, double ly1, double lx2, double ly2, double tx1, 
 
 void TJGdata::S_Solid2(double x1, double y1, double x2, double y2) {
     if (SamePoint(x1, y1, x2, y2)) return;
-    num_.assign("sl");
-    AppendReals(x1, y1, x2, y2);
-    SendNumbers();
+    SendNumbers("sl", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_Solid3(double x1, double y1, double x2, double y2, double x3, double y3) {
     if (SamePoint(x1, y1, x2, y2) || SamePoint(x2, y2, x3, y3) || SamePoint(x3, y3, x1, y1)) {
         return;
     }
-    num_.assign("sl");
-    AppendReals(x1, y1, x2, y2, x3, y3);
-    SendNumbers();
+    SendNumbers("sl", {x1, y1, x2, y2, x3, y3});
 }
 
 void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, double y3, double x4,
@@ -176,42 +134,30 @@ void TJGdata::S_Solid4(double x1, double y1, double x2, double y2, double x3, do
         const auto [a, b, d] = c.three;
         S_Solid3(x[a], y[a], x[b], y[b], x[d], y[d]);
     } else if (c.count == 4) {
-        num_.assign("sl");
-        AppendReals(x1, y1, x2, y2, x3, y3, x4, y4);
-        SendNumbers();
+        SendNumbers("sl", {x1, y1, x2, y2, x3, y3, x4, y4});
     }
 }
 
 void TJGdata::S_SolidC(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
     if (NotPositive(r) || IsZero(h) || !jwwrules::ScCodeOk(cod)) return;
-    num_.assign("sc");
-    AppendReals(x, y, r, h, ka, sa, da);
-    AppendInt(num_, cod);
-    SendNumbers();
+    SendNumbers("sc", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidD(double x, double y, double r, double h, double ka, double sa, double da,
                        int32_t cod) {
     if (NotPositive(r) || IsZero(h) || !jwwrules::SeCodeOk(cod)) return;
-    num_.assign("se");
-    AppendReals(x, y, r, h, ka, sa, da);
-    AppendInt(num_, cod);
-    SendNumbers();
+    SendNumbers("se", {x, y, r, h, ka, sa, da}, cod);
 }
 
 void TJGdata::S_SolidO(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (jwwrules::RingDegenerate(r, h, ri)) return;
-    num_.assign("so");
-    AppendReals(x, y, r, h, ka, sa, da, ri);
-    SendNumbers();
+    SendNumbers("so", {x, y, r, h, ka, sa, da, ri});
 }
 
 void TJGdata::S_SolidG(double x, double y, double r, double h, double ka, double sa, double da,
                        double ri) {
     if (jwwrules::RingDegenerate(r, h, ri)) return;
-    num_.assign("sg");
-    AppendReals(x, y, r, h, ka, sa, da, ri);
-    SendNumbers();
+    SendNumbers("sg", {x, y, r, h, ka, sa, da, ri});
 }

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -129,9 +131,10 @@ struct TJwwMojisyu {
 };
 
 // The output buffer's growable array of texts. It reads like an array of UTF-16 texts whose
-// length grows as its owner sets it, but holds the texts compactly (ASCII texts at one byte a
-// unit) in blocks that are never moved or zero-filled, as a large drawing writes millions of
-// lines. Entries are read by value; entries past the last one written read as empty texts.
+// length grows as its owner sets it, but holds the texts compactly, as a large drawing writes
+// millions of lines: an ASCII text at one byte a unit, a record of numbers as its numbers (its
+// text is made when it is read or written), in blocks that are never moved or zero-filled.
+// Entries are read by value; entries past the last one written read as empty texts.
 class TJwwTextArray {
   public:
     TJwwTextArray() = default;
@@ -151,8 +154,11 @@ class TJwwTextArray {
     // Writes entry k (below the length). The array is written in order: the texts of the
     // entries after k are dropped.
     void Put(std::size_t k, std::u16string_view s);
-    // The same for a text of ASCII characters given as its bytes.
-    void PutAscii(std::size_t k, std::string_view s);
+    // The same for the record "head r1 r2 ... tail": an ASCII head (none for a plain line),
+    // up to 255 reals in the general form of DblToTxt, and a whole number when there is one,
+    // one blank between each.
+    void PutNumbers(std::size_t k, std::string_view head, std::span<const double> reals,
+                    std::optional<int32_t> tail);
     // Appends entry k in the encoding of the exchange file, followed by CR LF.
     void AppendEncoded(std::string& out, std::size_t k, bool utf8) const;
 
@@ -162,12 +168,14 @@ class TJwwTextArray {
     std::size_t TextBytes() const { return held_; }
 
   private:
-    // Per written entry in ends_: whether its text is held as UTF-16 units, the block it lies
-    // in and the end of its text there. It begins where the entry before it ends, or at the
-    // start of its block when that entry lies in another block.
-    static constexpr uint64_t kWide = uint64_t{1} << 63;
+    // Per written entry in ends_: the form it is held in, the block it lies in and the end of
+    // its bytes there. It begins where the entry before it ends, or at the start of its block
+    // when that entry lies in another block.
+    enum Form : uint64_t { kAscii = 0, kWide = 1, kNumbers = 2 };
+    static constexpr int kFormShift = 62;
     static constexpr int kBlockShift = 40;
     static constexpr uint64_t kOffsetMask = (uint64_t{1} << kBlockShift) - 1;
+    static constexpr uint64_t kBlockMask = (uint64_t{1} << (kFormShift - kBlockShift)) - 1;
     struct Block {
         std::unique_ptr<char[]> data;
         std::size_t size = 0;
@@ -176,17 +184,18 @@ class TJwwTextArray {
     struct Span {
         const char* data;
         std::size_t bytes;
-        bool wide;
+        Form form;
     };
     Span At(std::size_t k) const;
     void Truncate(std::size_t k);
     char* Room(std::size_t bytes);
     void AddBlock(std::size_t bytes);
-    void Written(std::size_t bytes, bool wide);
+    void Written(std::size_t bytes, Form form);
+    char* Begin(std::size_t k, std::size_t bytes);
 
     std::vector<Block> blocks_;  // the texts one after another
     std::size_t cur_ = 0;        // the block being filled; the ones after it are empty
-    std::size_t held_ = 0;       // bytes of the written texts
+    std::size_t held_ = 0;       // bytes of the written entries
     std::vector<uint64_t> ends_;
     std::size_t length_ = 0;
 };
@@ -215,7 +224,6 @@ inline constexpr long double kJwwEps = 1e-10L;      // writers and adders
 inline constexpr long double kJwwReadEps = 1e-12L;  // the reader's solid corners
 
 class TJGdataTestPeer;
-struct JwwReadyReal;
 
 class TJGdata {
     friend class TJGdataTestPeer;
@@ -475,19 +483,9 @@ class TJGdata {
 
     std::u16string rec_;  // record under construction, reused by the writers
 
-    // The entity writers build the numbers of a record in num_, ASCII: a real formatted ahead
-    // for the entity being written is taken from [ready_, readyEnd_) when its value is the next
-    // there. AppendReals puts a blank before each real.
-    std::string num_;
-    const JwwReadyReal* ready_ = nullptr;
-    const JwwReadyReal* readyEnd_ = nullptr;
-    void AppendReal(double v);
-    template <class... D>
-    void AppendReals(D... v) {
-        ((num_.push_back(' '), AppendReal(v)), ...);
-    }
-    // Writes num_ as the next record.
-    void SendNumbers();
+    // Writes the record "head r1 r2 ... tail" of an entity writer.
+    void SendNumbers(std::string_view head, std::initializer_list<double> reals,
+                     std::optional<int32_t> tail = std::nullopt);
     std::size_t NextMem();
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of

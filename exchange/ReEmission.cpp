@@ -7,7 +7,6 @@
 #include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-#include "NumbersAhead.h"
 
 struct TJGdata::Overrides {
     int32_t a1, a2, a3, a4, a5, a6, a7, a8;
@@ -250,22 +249,13 @@ bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
     const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
     bool aborted = false;
-    {
-        // The store stays as it is while the thread formats ahead; it ends with this block.
-        struct Ahead : NumbersAhead {
-            TJGdata& d;
-            explicit Ahead(TJGdata& g) : NumbersAhead(g), d(g) {}
-            ~Ahead() { d.ready_ = d.readyEnd_ = nullptr; }
-        } ahead(*this);
-        for (int32_t i = 0; i < EntN; ++i) {
-            if (i % 100 == 0 && EscPressed()) {
-                aborted = true;
-                break;
-            }
-            ReserveOutput(*this, i, EntN);
-            ahead.At(i, ready_, readyEnd_);
-            ReEmitOne(At(EntNo, i), ov);
+    for (int32_t i = 0; i < EntN; ++i) {
+        if (i % 100 == 0 && EscPressed()) {
+            aborted = true;
+            break;
         }
+        ReserveOutput(*this, i, EntN);
+        ReEmitOne(At(EntNo, i), ov);
     }
     if (aborted) StopJwwGaibu();
     S_LGrp(CurLGrp);

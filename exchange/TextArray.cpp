@@ -1,9 +1,12 @@
-// The output buffer's array of texts: an ASCII text as its bytes, any other text as its UTF-16
-// units, one after another in blocks that are allocated without being filled and never moved,
-// so that a large output is written once and touched once.
+// The output buffer's array of texts: an ASCII text as its bytes, a record of numbers as its
+// head, its reals and its whole number, any other text as its UTF-16 units; one after another
+// in blocks that are allocated without being filled and never moved, so that a large output
+// is written once and touched once.
 #include <algorithm>
+#include <charconv>
 #include <cstring>
 
+#include "DblFormat.h"
 #include "JwwGaibu.h"
 #include "MemoryHint.h"
 #include "TextFile.h"
@@ -12,6 +15,52 @@ namespace {
 
 constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 constexpr std::size_t kLargestBlock = std::size_t{16} << 20;  // unless one text needs more
+
+// A record of numbers is held as: head length, head, count of reals, whether a whole number
+// follows, that number (4 bytes, when there is one), the reals (8 bytes each).
+std::size_t NumbersBytes(std::size_t head, std::size_t reals, bool tail) {
+    return 3 + head + (tail ? 4 : 0) + reals * 8;
+}
+
+// Appends the text of a record of numbers: the head, the reals as DblToTxt gives them and the
+// whole number as IntToTxt does, one blank between each.
+template <class Real>
+void AppendRecord(std::string& out, std::string_view head, std::size_t count, Real&& real,
+                  std::optional<int32_t> tail) {
+    out.append(head);
+    char buf[dblformat::kMaxLen];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!head.empty() || i != 0) out.push_back(' ');
+        out.append(buf, dblformat::Format(real(i), buf));
+    }
+    if (tail) {
+        out.push_back(' ');
+        out.append(buf, std::to_chars(buf, buf + sizeof buf, *tail).ptr);
+    }
+}
+
+// The same from the compact form.
+void AppendNumbers(std::string& out, const char* p) {
+    const auto head = static_cast<unsigned char>(*p++);
+    const std::string_view headText(p, head);
+    p += head;
+    const auto count = static_cast<unsigned char>(*p++);
+    std::optional<int32_t> tail;
+    if (*p++ != 0) {
+        int32_t whole;
+        std::memcpy(&whole, p, sizeof whole);
+        tail = whole;
+        p += sizeof whole;
+    }
+    AppendRecord(
+        out, headText, count,
+        [p](std::size_t i) {
+            double v;
+            std::memcpy(&v, p + i * sizeof v, sizeof v);
+            return v;
+        },
+        tail);
+}
 
 }  // namespace
 
@@ -25,29 +74,34 @@ TJwwTextArray& TJwwTextArray::operator=(std::initializer_list<std::u16string_vie
 
 TJwwTextArray::Span TJwwTextArray::At(std::size_t k) const {
     const uint64_t e = ends_[k];
-    const std::size_t block = static_cast<std::size_t>((e & ~kWide) >> kBlockShift);
+    const std::size_t block = static_cast<std::size_t>((e >> kBlockShift) & kBlockMask);
     const std::size_t end = static_cast<std::size_t>(e & kOffsetMask);
     std::size_t begin = 0;
-    if (k > 0 && static_cast<std::size_t>((ends_[k - 1] & ~kWide) >> kBlockShift) == block) {
+    if (k > 0 && static_cast<std::size_t>((ends_[k - 1] >> kBlockShift) & kBlockMask) == block) {
         begin = static_cast<std::size_t>(ends_[k - 1] & kOffsetMask);
     }
     // An empty entry written before any block exists has nothing to point into.
     const char* data = end > begin ? blocks_[block].data.get() + begin : nullptr;
-    return {data, end - begin, (e & kWide) != 0};
+    return {data, end - begin, static_cast<Form>(e >> kFormShift)};
 }
 
 std::u16string TJwwTextArray::operator[](std::size_t k) const {
     if (k >= ends_.size()) return {};
     const Span sp = At(k);
     std::u16string s;
-    if (sp.wide) {
+    if (sp.form == kWide) {
         s.resize(sp.bytes / 2);
         if (sp.bytes > 0) std::memcpy(s.data(), sp.data, sp.bytes);
-    } else {
-        s.resize(sp.bytes);
-        for (std::size_t i = 0; i < sp.bytes; ++i)
-            s[i] = static_cast<char16_t>(static_cast<unsigned char>(sp.data[i]));
+        return s;
     }
+    std::string numbers;
+    std::string_view ascii(sp.data == nullptr ? "" : sp.data, sp.bytes);
+    if (sp.form == kNumbers) {
+        AppendNumbers(numbers, sp.data);
+        ascii = numbers;
+    }
+    s.resize(ascii.size());
+    for (std::size_t i = 0; i < ascii.size(); ++i) s[i] = static_cast<char16_t>(ascii[i]);
     return s;
 }
 
@@ -57,7 +111,7 @@ void TJwwTextArray::Truncate(std::size_t k) {
     std::size_t end = 0;
     cur_ = 0;
     if (k > 0) {
-        cur_ = static_cast<std::size_t>((ends_[k - 1] & ~kWide) >> kBlockShift);
+        cur_ = static_cast<std::size_t>((ends_[k - 1] >> kBlockShift) & kBlockMask);
         end = static_cast<std::size_t>(ends_[k - 1] & kOffsetMask);
     }
     ends_.resize(k);
@@ -119,37 +173,59 @@ char* TJwwTextArray::Room(std::size_t bytes) {
     return b.data.get() + b.used;
 }
 
-void TJwwTextArray::Written(std::size_t bytes, bool wide) {
+void TJwwTextArray::Written(std::size_t bytes, Form form) {
     const std::size_t end = blocks_.empty() ? 0 : (blocks_[cur_].used += bytes);
     held_ += bytes;
-    ends_.push_back((wide ? kWide : 0) | (static_cast<uint64_t>(cur_) << kBlockShift) | end);
+    ends_.push_back((static_cast<uint64_t>(form) << kFormShift) |
+                    (static_cast<uint64_t>(cur_) << kBlockShift) | end);
+}
+
+// Where entry k's bytes go: the entries after it dropped, those skipped over empty.
+char* TJwwTextArray::Begin(std::size_t k, std::size_t bytes) {
+    Truncate(k);
+    while (ends_.size() < k) Written(0, kAscii);
+    return Room(bytes);
 }
 
 void TJwwTextArray::Put(std::size_t k, std::u16string_view s) {
     if (k >= length_) return;
-    Truncate(k);
-    // Entries skipped over stay empty.
-    while (ends_.size() < k) Written(0, false);
     char16_t any = 0;
     for (const char16_t c : s) any |= c;
     if (any < 0x80) {
-        char* q = Room(s.size());
+        char* q = Begin(k, s.size());
         for (std::size_t i = 0; i < s.size(); ++i) q[i] = static_cast<char>(s[i]);
-        Written(s.size(), false);
+        Written(s.size(), kAscii);
     } else {
-        char* q = Room(s.size() * 2);
+        char* q = Begin(k, s.size() * 2);
         std::memcpy(q, s.data(), s.size() * 2);
-        Written(s.size() * 2, true);
+        Written(s.size() * 2, kWide);
     }
 }
 
-void TJwwTextArray::PutAscii(std::size_t k, std::string_view s) {
+void TJwwTextArray::PutNumbers(std::size_t k, std::string_view head, std::span<const double> reals,
+                               std::optional<int32_t> tail) {
     if (k >= length_) return;
-    Truncate(k);
-    while (ends_.size() < k) Written(0, false);
-    char* q = Room(s.size());
-    if (!s.empty()) std::memcpy(q, s.data(), s.size());
-    Written(s.size(), false);
+    if (head.size() > 255 || reals.size() > 255) {
+        // Beyond what the compact form counts: held as its text.
+        std::string text;
+        AppendRecord(
+            text, head, reals.size(), [&](std::size_t i) { return reals[i]; }, tail);
+        Put(k, std::u16string(text.begin(), text.end()));
+        return;
+    }
+    const std::size_t bytes = NumbersBytes(head.size(), reals.size(), tail.has_value());
+    char* q = Begin(k, bytes);
+    *q++ = static_cast<char>(head.size());
+    std::memcpy(q, head.data(), head.size());
+    q += head.size();
+    *q++ = static_cast<char>(reals.size());
+    *q++ = tail ? 1 : 0;
+    if (tail) {
+        std::memcpy(q, &*tail, sizeof(int32_t));
+        q += sizeof(int32_t);
+    }
+    if (!reals.empty()) std::memcpy(q, reals.data(), reals.size() * sizeof(double));
+    Written(bytes, kNumbers);
 }
 
 void TJwwTextArray::AppendEncoded(std::string& out, std::size_t k, bool utf8) const {
@@ -158,11 +234,15 @@ void TJwwTextArray::AppendEncoded(std::string& out, std::size_t k, bool utf8) co
         return;
     }
     const Span sp = At(k);
-    if (!sp.wide) {
-        // ASCII bytes are the same in UTF-8 and CP932.
-        out.append(sp.data == nullptr ? "" : sp.data, sp.bytes);
-        out += "\r\n";
+    if (sp.form == kWide) {
+        textfile::AppendEncodedLine(out, (*this)[k], utf8);
         return;
     }
-    textfile::AppendEncodedLine(out, (*this)[k], utf8);
+    // ASCII bytes are the same in UTF-8 and CP932.
+    if (sp.form == kNumbers) {
+        AppendNumbers(out, sp.data);
+    } else {
+        out.append(sp.data == nullptr ? "" : sp.data, sp.bytes);
+    }
+    out += "\r\n";
 }

@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "EntityRules.h"
+#include "FileBytes.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -44,34 +45,6 @@ void PutOneLine(TJwwTextArray& mem, std::size_t k, std::u16string_view s) {
     mem.Put(k, clean);
 }
 
-// The bytes SaveTempFile writes, a piece at a time: the UTF-8 mark when the file is UTF-8, then
-// every line of the buffer ("hq" when it is empty), each followed by CR LF.
-class FileBytes {
-  public:
-    explicit FileBytes(const TJGdata& d)
-        : d_(d), n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0) {}
-
-    // Appends to out until it holds `piece` bytes; true while bytes remain.
-    bool Next(std::string& out, std::size_t piece) {
-        if (k_ == 0 && !started_) {
-            started_ = true;
-            if (d_.MojiCode) out += "\xEF\xBB\xBF";
-            if (n_ == 0) {
-                out += "hq\r\n";
-                return false;
-            }
-        }
-        for (; k_ < n_ && out.size() < piece; ++k_) d_.t_Mem.AppendEncoded(out, k_, d_.MojiCode);
-        return k_ < n_;
-    }
-
-  private:
-    const TJGdata& d_;
-    std::size_t n_;
-    std::size_t k_ = 0;
-    bool started_ = false;
-};
-
 }  // namespace
 
 // The index of the next record, with the buffer's block growth.
@@ -86,8 +59,9 @@ void TJGdata::SendMem(std::u16string_view s) {
     PutOneLine(t_Mem, NextMem(), s);
 }
 
-void TJGdata::SendNumbers() {
-    t_Mem.PutAscii(NextMem(), num_);
+void TJGdata::SendNumbers(std::string_view head, std::initializer_list<double> reals,
+                          std::optional<int32_t> tail) {
+    t_Mem.PutNumbers(NextMem(), head, std::span(reals.begin(), reals.size()), tail);
 }
 
 std::string TJGdata::TempFileBytes() const {

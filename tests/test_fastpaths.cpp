@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -320,6 +321,85 @@ TEST(OutputBuffer, LinesAcrossBlocksReadBackAfterWithdrawalsAndReserves) {
     }
     EXPECT_EQ(g.t_Mem.TextBytes(), bytes);
     EXPECT_TRUE(g.TempFileBytes() == textfile::EncodeLines(sent.data(), sent.size(), false));
+}
+
+// Records of numbers are held as their numbers and read back, and are written, as the texts
+// the writers' DblToTxt and IntToTxt give, among texts held in the other forms; the buffer is
+// large enough that its file bytes are encoded on two threads, and a withdrawal written over
+// keeps every form in order. Beyond 255 reals the record is held as its text.
+TEST(OutputBuffer, NumberRecordsReadAndWriteAsTheirTexts) {
+    static const double kValues[] = {0.0,
+                                     -0.0,
+                                     0.1,
+                                     -1.5,
+                                     1e-5,
+                                     1e15,
+                                     5e-324,
+                                     -1e300,
+                                     2.0 / 3,
+                                     99999.99999999999,
+                                     123456789012345.6};
+    std::mt19937 rng(31);
+    const auto real = [&] { return kValues[rng() % std::size(kValues)] * (1 + rng() % 1000); };
+    const auto text = [](std::u16string head, std::initializer_list<double> v) {
+        for (const double x : v) {
+            if (!head.empty()) head += u' ';
+            head += DblToTxt(x);
+        }
+        return head;
+    };
+    TJGdata g;
+    std::vector<std::u16string> sent;
+    while (sent.size() < 150000) {
+        const double a = real(), b = real(), c = real(), d = real();
+        switch (rng() % 5) {
+            case 0:
+                if (std::fabs(a - c) < 1e-9 && std::fabs(b - d) < 1e-9) break;  // dropped
+                g.S_Line(a, b, c, d);
+                sent.push_back(text(u"", {a, b, c, d}));
+                break;
+            case 1:
+                g.S_Mark(a, b, 2, c, 3);
+                sent.push_back(text(u"pt", {a, b, 2, c}) + u" 3");
+                break;
+            case 2:
+                g.SendMem(u"lw" + IntToTxt(static_cast<int32_t>(rng() % 100)));
+                sent.push_back(g.t_Mem[sent.size()]);
+                break;
+            case 3:
+                g.SendMem(u"ch 1 2 3 4 \"平面図");
+                sent.push_back(u"ch 1 2 3 4 \"平面図");
+                break;
+            default:
+                if (g.t_MemN > 3 && rng() % 4 == 0) {
+                    g.t_MemN -= 3;
+                    sent.resize(sent.size() - 3);
+                }
+        }
+    }
+    std::vector<double> many(300);
+    for (double& x : many) x = real();
+    g.t_Mem.resize(BlockLength(g.t_MemN + 1));
+    g.t_Mem.PutNumbers(sent.size(), "x", many, 7);
+    std::u16string manyText = u"x";
+    for (const double x : many) manyText += u' ' + DblToTxt(x);
+    sent.push_back(manyText + u" 7");
+    ++g.t_MemN;
+
+    int wrong = 0;
+    for (std::size_t k = 0; k < sent.size(); ++k) {
+        if (g.t_Mem[k] != sent[k] && ++wrong <= 5)
+            ADD_FAILURE() << "line " << k << ": " << ToUtf8(g.t_Mem[k]);
+    }
+    TempDir dir;
+    for (const bool utf8 : {false, true}) {
+        g.MojiCode = utf8;
+        const std::string want = textfile::EncodeLines(sent.data(), sent.size(), utf8);
+        EXPECT_TRUE(g.TempFileBytes() == want);
+        const fs::path p = dir / "out.txt";
+        ASSERT_TRUE(g.SaveTempFile(q907test::U16(p)));
+        EXPECT_TRUE(ReadAll(p) == want);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -531,11 +531,10 @@ TEST(Escape, PolledOncePerPolylineInTheSecondPass) {
     }
 }
 
-// A drawing large enough that the reals of lines, circles and arcs are formatted ahead on a
-// second thread: every record still carries the texts DblToTxt gives for its entity's values,
-// across batches, with entities the writers drop (a line of one point, a circle without a
-// radius, an arc without a flattening) and kinds formatted as they go (points) in between.
-TEST(NumbersAhead, LargeDrawingRecordsCarryTheTextsOfTheirValues) {
+// The records of lines, circles and arcs, held in the buffer as their numbers, carry the texts
+// DblToTxt gives for their entities' values, with entities the writers drop (a line of one
+// point, a circle without a radius, an arc without a flattening) and points in between.
+TEST(ReEmission, NumberRecordsCarryTheTextsOfTheirValues) {
     static const double kValues[] = {0.0,
                                      -0.0,
                                      0.1,
@@ -605,26 +604,6 @@ TEST(NumbersAhead, LargeDrawingRecordsCarryTheTextsOfTheirValues) {
     for (std::size_t k = 0; k < want.size(); ++k) {
         if (got[k] != want[k] && ++wrong <= 5) ADD_FAILURE() << got[k] << " != " << want[k];
     }
-}
-
-// Escape pressed while the thread formats ahead stops the run as before, and a second run on
-// the same store writes the whole drawing again.
-TEST(NumbersAhead, EscapeInTheMiddleOfALargeDrawing) {
-    TJGdata g;
-    for (int i = 0; i < 50000; ++i) g.A_Line(i, 0, i, 1);
-    {
-        const EscapeFrom esc(250);  // at position 24,900
-        g.S_Init();
-        g.SendMem(u"hd");
-        EXPECT_TRUE(S_EntAllOff(g));
-        EXPECT_EQ(g_polls, 250);
-        EXPECT_EQ(g.t_MemN, 0);
-    }
-    g.S_Init();
-    EXPECT_FALSE(S_EntAllOff(g));
-    EXPECT_EQ(g.t_MemN, 4 + 50000);
-    const Lines lines = BufferLines(g);
-    EXPECT_EQ(Lines(lines.end() - 2, lines.end()), (Lines{"49998 0 49998 1", "49999 0 49999 1"}));
 }
 
 }  // namespace

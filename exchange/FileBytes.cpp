@@ -1,0 +1,72 @@
+#include "FileBytes.h"
+
+#include <algorithm>
+#include <exception>
+#include <system_error>
+
+namespace {
+
+constexpr std::size_t kChunk = 4096;             // lines
+constexpr std::size_t kAheadFrom = 16 * kChunk;  // smaller buffers are written on one thread
+
+}  // namespace
+
+FileBytes::FileBytes(const TJGdata& d)
+    : d_(d),
+      n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0),
+      chunks_((n_ + kChunk - 1) / kChunk) {
+    if (n_ < kAheadFrom || std::thread::hardware_concurrency() < 2) return;
+    try {
+        thread_ = std::thread([this] { Run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: every chunk is encoded here.
+    }
+}
+
+FileBytes::~FileBytes() {
+    if (!thread_.joinable()) return;
+    ring_.Stop();
+    thread_.join();
+}
+
+void FileBytes::Encode(std::string& out, std::size_t chunk) const {
+    const std::size_t end = std::min(n_, (chunk + 1) * kChunk);
+    for (std::size_t k = chunk * kChunk; k < end; ++k) d_.t_Mem.AppendEncoded(out, k, d_.MojiCode);
+}
+
+void FileBytes::Run() {
+    try {
+        for (std::size_t c = 1; c < chunks_; c += 2) {
+            std::string* s = ring_.Claim(static_cast<int64_t>(c / 2));
+            if (s == nullptr) return;
+            s->clear();
+            Encode(*s, c);
+            ring_.Publish(static_cast<int64_t>(c / 2));
+        }
+        ring_.End();
+    } catch (...) {
+        ring_.End(std::current_exception());
+    }
+}
+
+bool FileBytes::Next(std::string& out, std::size_t piece) {
+    if (!started_) {
+        started_ = true;
+        if (d_.MojiCode) out += "\xEF\xBB\xBF";
+        if (n_ == 0) {
+            out += "hq\r\n";
+            return false;
+        }
+    }
+    for (; next_ < chunks_ && out.size() < piece; ++next_) {
+        const std::string* ahead = nullptr;
+        if (next_ % 2 == 1 && thread_.joinable())
+            ahead = ring_.Take(static_cast<int64_t>(next_ / 2));
+        if (ahead != nullptr) {
+            out += *ahead;
+        } else {
+            Encode(out, next_);
+        }
+    }
+    return next_ < chunks_;
+}
