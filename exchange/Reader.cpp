@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,10 @@ std::u16string NameOf(const Record& r) {
     return s;
 }
 
+struct CloseFile {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
 // Files from this size on are read on two threads.
 constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
 
@@ -128,7 +133,8 @@ bool ReadAhead(TJGdata& d, std::FILE* f, JwwReader::State& rd) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     if (!FileExist(fn)) return false;
-    std::FILE* f = platform::OpenForReading(ToPath(fn));
+    const std::unique_ptr<std::FILE, CloseFile> file(platform::OpenForReading(ToPath(fn)));
+    std::FILE* f = file.get();
     if (f == nullptr) return false;
     // The file is read in pieces and decoded line by line: only a few pieces and lines are
     // held at a time. A file that cannot be read at all leaves the store as it was; a read
@@ -144,7 +150,6 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         FeedFile(f, dec, readLine, [] { return false; });
         MojiCode = dec.encoding() == textfile::Encoding::Utf8;
     }
-    std::fclose(f);
     return false;
 }
 

@@ -51,7 +51,7 @@ struct JwwReader {
     // A coordinate line the quick way: true, with its numbers in v, when the line is four
     // tokens of printable ASCII with one blank between them, no quote or equals sign, and its
     // first character starts no keyword; the tokeniser and the tables would read it the same.
-    // False says nothing: the line goes through ReadLine.
+    // False says nothing about the line: the tokeniser and the tables decide.
     static bool FourNumbers(std::u16string_view line, std::array<double, 4>& v);
 
     // The tables, each in the order in which its rules are tried.
