@@ -155,8 +155,8 @@ class TJwwTextArray {
     // entries after k are dropped.
     void Put(std::size_t k, std::u16string_view s);
     // The same for the record "head r1 r2 ... tail": an ASCII head (none for a plain line),
-    // up to 255 reals in the general form of DblToTxt, and a whole number when there is one,
-    // one blank between each.
+    // the reals in the general form of DblToTxt, and a whole number when there is one, one
+    // blank between each. Held as its numbers (as its text beyond 255 reals).
     void PutNumbers(std::size_t k, std::string_view head, std::span<const double> reals,
                     std::optional<int32_t> tail);
     // Appends entry k in the encoding of the exchange file, followed by CR LF.
