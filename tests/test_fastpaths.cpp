@@ -363,8 +363,8 @@ TEST(OutputBuffer, NumberRecordsReadAndWriteAsTheirTexts) {
                 sent.push_back(text(u"pt", {a, b, 2, c}) + u" 3");
                 break;
             case 2:
-                g.SendMem(u"lw" + IntToTxt(static_cast<int32_t>(rng() % 100)));
-                sent.push_back(g.t_Mem[sent.size()]);
+                sent.push_back(u"lw" + IntToTxt(static_cast<int32_t>(rng() % 100)));
+                g.SendMem(sent.back());
                 break;
             case 3:
                 g.SendMem(u"ch 1 2 3 4 \"平面図");
