@@ -1,5 +1,7 @@
 // Batches handed in order from a producing thread to a consuming one: the producer fills batch
-// n while the consumer reads an earlier one, with at most kSlots batches in flight.
+// n while the consumer reads an earlier one, with at most kSlots batches in flight. The ring
+// runs the producer on a thread of its own and, when it goes, stops and joins it: an owner
+// declares it as its last member, so that the thread ends before the rest of the owner.
 #pragma once
 
 #include <array>
@@ -7,10 +9,36 @@
 #include <cstdint>
 #include <exception>
 #include <mutex>
+#include <system_error>
+#include <thread>
+#include <utility>
 
 template <class Batch, int64_t kSlots = 4>
 class BatchRing {
   public:
+    BatchRing() = default;
+    BatchRing(const BatchRing&) = delete;
+    BatchRing& operator=(const BatchRing&) = delete;
+    ~BatchRing() {
+        if (!thread_.joinable()) return;
+        Stop();
+        thread_.join();
+    }
+
+    // Starts the producer when the machine has a second core and a thread can be had; false
+    // otherwise, and the caller does the work itself.
+    template <class Producer>
+    bool Start(Producer&& producer) {
+        if (std::thread::hardware_concurrency() < 2) return false;
+        try {
+            thread_ = std::thread(std::forward<Producer>(producer));
+        } catch (const std::system_error&) {
+            return false;
+        }
+        return true;
+    }
+    bool Started() const { return thread_.joinable(); }
+
     // Producer: the slot for batch n, once the consumer has moved past batch n - kSlots;
     // nullptr when the exchange was stopped.
     Batch* Claim(int64_t n) {
@@ -64,4 +92,5 @@ class BatchRing {
     bool ended_ = false;
     bool stop_ = false;
     std::exception_ptr failure_;
+    std::thread thread_;
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <exception>
-#include <system_error>
 
 namespace {
 
@@ -15,18 +14,7 @@ FileBytes::FileBytes(const TJGdata& d)
     : d_(d),
       n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0),
       chunks_((n_ + kChunk - 1) / kChunk) {
-    if (n_ < kAheadFrom || std::thread::hardware_concurrency() < 2) return;
-    try {
-        thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: every chunk is encoded here.
-    }
-}
-
-FileBytes::~FileBytes() {
-    if (!thread_.joinable()) return;
-    ring_.Stop();
-    thread_.join();
+    if (n_ >= kAheadFrom) ring_.Start([this] { Run(); });
 }
 
 void FileBytes::Encode(std::string& out, std::size_t chunk) const {
@@ -60,8 +48,7 @@ bool FileBytes::Next(std::string& out, std::size_t piece) {
     }
     for (; next_ < chunks_ && out.size() < piece; ++next_) {
         const std::string* ahead = nullptr;
-        if (next_ % 2 == 1 && thread_.joinable())
-            ahead = ring_.Take(static_cast<int64_t>(next_ / 2));
+        if (next_ % 2 == 1 && ring_.Started()) ahead = ring_.Take(static_cast<int64_t>(next_ / 2));
         if (ahead != nullptr) {
             out += *ahead;
         } else {

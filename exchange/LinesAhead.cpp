@@ -1,7 +1,6 @@
 #include "LinesAhead.h"
 
 #include <exception>
-#include <system_error>
 
 #include "ReaderRules.h"
 
@@ -13,18 +12,7 @@ constexpr std::size_t kBatchText = std::size_t{1} << 18;
 }  // namespace
 
 LinesAhead::LinesAhead(std::FILE* f) : f_(f) {
-    if (std::thread::hardware_concurrency() < 2) return;
-    try {
-        thread_ = std::thread([this] { Run(); });
-    } catch (const std::system_error&) {
-        // No thread to be had: the caller reads the file itself.
-    }
-}
-
-LinesAhead::~LinesAhead() {
-    if (!thread_.joinable()) return;
-    ring_.Stop();
-    thread_.join();
+    ring_.Start([this] { Run(); });
 }
 
 void LinesAhead::Run() {

@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "BatchRing.h"
@@ -46,11 +45,8 @@ class LinesAhead {
 
     // Starts reading f from where it stands on a second thread, when one can be had.
     explicit LinesAhead(std::FILE* f);
-    ~LinesAhead();
-    LinesAhead(const LinesAhead&) = delete;
-    LinesAhead& operator=(const LinesAhead&) = delete;
 
-    bool Started() const { return thread_.joinable(); }
+    bool Started() const { return ring_.Started(); }
     // The next batch of lines (which gives the one before back), nullptr after the last one.
     // A failure of the reading thread is thrown here.
     const Batch* Next();
@@ -63,6 +59,5 @@ class LinesAhead {
     std::FILE* f_;
     int64_t next_ = 0;
     textfile::Encoding encoding_ = textfile::Encoding::Cp932;
-    BatchRing<Batch> ring_;
-    std::thread thread_;
+    BatchRing<Batch> ring_;  // last, see BatchRing
 };
