@@ -19,6 +19,7 @@
 #include "EntityText.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "NumberRecords.h"
 #include "Support.h"
 #include "TextFile.h"
 
@@ -328,25 +329,9 @@ TEST(OutputBuffer, LinesAcrossBlocksReadBackAfterWithdrawalsAndReserves) {
 // large enough that its file bytes are encoded on two threads, and a withdrawal written over
 // keeps every form in order. Beyond 255 reals the record is held as its text.
 TEST(OutputBuffer, NumberRecordsReadAndWriteAsTheirTexts) {
-    static const double kValues[] = {0.0,
-                                     -0.0,
-                                     0.1,
-                                     -1.5,
-                                     1e-5,
-                                     1e15,
-                                     5e-324,
-                                     -1e300,
-                                     2.0 / 3,
-                                     99999.99999999999,
-                                     123456789012345.6};
     std::mt19937 rng(31);
-    const auto real = [&] { return kValues[rng() % std::size(kValues)] * (1 + rng() % 1000); };
-    const auto text = [](std::u16string head, std::initializer_list<double> v) {
-        for (const double x : v) {
-            if (!head.empty()) head += u' ';
-            head += DblToTxt(x);
-        }
-        return head;
+    const auto real = [&] {
+        return kAwkwardReals[rng() % std::size(kAwkwardReals)] * (1 + rng() % 1000);
     };
     TJGdata g;
     std::vector<std::u16string> sent;
@@ -356,11 +341,11 @@ TEST(OutputBuffer, NumberRecordsReadAndWriteAsTheirTexts) {
             case 0:
                 if (std::fabs(a - c) < 1e-9 && std::fabs(b - d) < 1e-9) break;  // dropped
                 g.S_Line(a, b, c, d);
-                sent.push_back(text(u"", {a, b, c, d}));
+                sent.push_back(NumbersRecord(u"", {a, b, c, d}));
                 break;
             case 1:
                 g.S_Mark(a, b, 2, c, 3);
-                sent.push_back(text(u"pt", {a, b, 2, c}) + u" 3");
+                sent.push_back(NumbersRecord(u"pt", {a, b, 2, c}) + u" 3");
                 break;
             case 2:
                 sent.push_back(u"lw" + IntToTxt(static_cast<int32_t>(rng() % 100)));

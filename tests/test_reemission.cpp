@@ -10,6 +10,7 @@
 #include "BufferLines.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
+#include "NumberRecords.h"
 #include "StorePeer.h"
 
 namespace {
@@ -535,26 +536,11 @@ TEST(Escape, PolledOncePerPolylineInTheSecondPass) {
 // DblToTxt gives for their entities' values, with entities the writers drop (a line of one
 // point, a circle without a radius, an arc without a flattening) and points in between.
 TEST(ReEmission, NumberRecordsCarryTheTextsOfTheirValues) {
-    static const double kValues[] = {0.0,
-                                     -0.0,
-                                     0.1,
-                                     -1.5,
-                                     1e-5,
-                                     1e15,
-                                     5e-324,
-                                     -1e300,
-                                     2.0 / 3,
-                                     1e-4,
-                                     99999.99999999999,
-                                     123456789012345.6};
-    const auto v = [](int i) { return kValues[static_cast<std::size_t>(i) % std::size(kValues)]; };
-    const auto text = [](std::initializer_list<double> vals, const char* head) {
-        std::string r = head;
-        for (const double x : vals) {
-            if (!r.empty()) r += ' ';
-            r += ToUtf8(DblToTxt(x));
-        }
-        return r;
+    const auto v = [](int i) {
+        return kAwkwardReals[static_cast<std::size_t>(i) % std::size(kAwkwardReals)];
+    };
+    const auto text = [](std::initializer_list<double> reals, const char16_t* head) {
+        return ToUtf8(NumbersRecord(head, reals));
     };
     TJGdata g;
     Lines want;
@@ -566,7 +552,7 @@ TEST(ReEmission, NumberRecordsCarryTheTextsOfTheirValues) {
                 if (i % 50 == 0) {
                     g.EntCirc[static_cast<std::size_t>(g.EntCircN) - 1].cr = 0;
                 } else {
-                    want.push_back(text({a, b, 1.0 + i}, "ci"));
+                    want.push_back(text({a, b, 1.0 + i}, u"ci"));
                 }
                 break;
             case 1:
@@ -574,7 +560,7 @@ TEST(ReEmission, NumberRecordsCarryTheTextsOfTheirValues) {
                 if (i % 40 == 1) {
                     g.EntArc[static_cast<std::size_t>(g.EntArcN) - 1].he = 0;
                 } else {
-                    want.push_back(text({a, b, 2.0, c, v(i), 0.5, v(i + 1)}, "ci"));
+                    want.push_back(text({a, b, 2.0, c, v(i), 0.5, v(i + 1)}, u"ci"));
                 }
                 break;
             case 2:
@@ -587,7 +573,7 @@ TEST(ReEmission, NumberRecordsCarryTheTextsOfTheirValues) {
                     e.x2 = e.x1;
                     e.y2 = e.y1;
                 } else {
-                    want.push_back(text({a, b, c, a}, ""));
+                    want.push_back(text({a, b, c, a}, u""));
                 }
         }
     }
