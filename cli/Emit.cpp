@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Commands.h"
+#include "Io.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
@@ -25,13 +26,8 @@ struct EmitOptions {
 };
 
 int RunEmit(const EmitOptions& o) {
-    std::string bytes;
-    if (!FileExist(FromUtf8(o.file)) || !textfile::ReadBytes(Utf8Path(o.file), bytes)) {
-        std::cerr << "q907-cli emit: cannot read " << o.file << "\n";
-        return 2;
-    }
     auto store = std::make_unique<TJGdata>();
-    store->OpenTempBytes(bytes);
+    if (!ReadDrawing("emit", o.file, *store)) return 2;
     store->S_Init();
     if (o.polylines) {
         store->S_EntAllp(o.layerGroup, o.layer, o.colour, o.lineType, o.width, o.textColour,
@@ -42,13 +38,7 @@ int RunEmit(const EmitOptions& o) {
     }
 
     if (o.out.empty() || o.out == "-") {
-        const std::string data = store->TempFileBytes();
-        if (std::fwrite(data.data(), 1, data.size(), stdout) != data.size() ||
-            std::fflush(stdout) != 0) {
-            std::cerr << "q907-cli emit: cannot write to standard output\n";
-            return 1;
-        }
-        return 0;
+        return WriteStdout("emit", store->TempFileBytes()) ? 0 : 1;
     }
     // A device or pipe (/dev/null, NUL, a FIFO) is written to; only files are replaced as a whole.
     if (platform::KindOf(Utf8Path(o.out)) == platform::FileKind::Device) {
@@ -77,8 +67,8 @@ void AddEmitCommand(CLI::App& app, int& status) {
         "overriding attributes of every entity");
     cmd->add_option("FILE", o->file, "exchange file to read")->required();
     cmd->add_option("-o,--output", o->out,
-                    "file to write (replaced as a whole; on a failed write a file of that name "
-                    "is deleted); '-' or none: standard output");
+                    "file to write (replaced as a whole; a failed write leaves it as it was); "
+                    "'-' or none: standard output");
     cmd->add_flag("--polylines", o->polylines,
                   "write polyline members as pl ... # blocks after the other entities");
     cmd->add_option("--layer-group", o->layerGroup, "layer group 0..15 for every entity");

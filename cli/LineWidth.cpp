@@ -8,6 +8,7 @@
 
 #include "Census.h"
 #include "Commands.h"
+#include "Io.h"
 #include "JwwGaibu.h"
 #include "LineTypes.h"
 #include "MyFunc.h"
@@ -24,24 +25,6 @@ fs::path ExeFolder() {
     const fs::path exe = platform::ProgramPath();
     std::error_code ec;
     return exe.empty() ? fs::current_path(ec) : exe.parent_path();
-}
-
-// A file the command needs: a message and false when it is not there.
-bool NeedFile(const char* cmd, const std::string& what, const std::string& path) {
-    std::error_code ec;
-    if (fs::is_directory(Utf8Path(path), ec)) {
-        std::cerr << "q907-cli " << cmd << ": " << what << " " << path << ": is a directory\n";
-        return false;
-    }
-    if (!FileExist(FromUtf8(path))) {
-        std::cerr << "q907-cli " << cmd << ": " << what << " " << path << ": no such file\n";
-        return false;
-    }
-    return true;
-}
-
-bool WriteOut(const std::string& s) {
-    return std::fwrite(s.data(), 1, s.size(), stdout) == s.size() && std::fflush(stdout) == 0;
 }
 
 struct CensusOptions {
@@ -83,15 +66,10 @@ std::string CensusJson(const linewidth::Census& c) {
 }
 
 int RunCensus(const CensusOptions& o) {
-    if (!NeedFile("census", "drawing", o.file)) return 2;
     auto jg = std::make_unique<TJGdata>();
-    jg->OpenTempFile(FromUtf8(o.file));
+    if (!ReadDrawing("census", o.file, *jg)) return 2;
     const linewidth::Census c = linewidth::TakeCensus(*jg);
-    if (!WriteOut(o.json ? CensusJson(c) : CensusText(c))) {
-        std::cerr << "q907-cli census: cannot write to standard output\n";
-        return 1;
-    }
-    return 0;
+    return WriteStdout("census", o.json ? CensusJson(c) : CensusText(c)) ? 0 : 1;
 }
 
 struct ApplyOptions {
@@ -116,6 +94,9 @@ int RunApply(const ApplyOptions& o) {
         case linewidth::ApplyResult::Status::Refused:
             std::cerr << ToUtf8(r.message) << "\n";
             return 1;
+        case linewidth::ApplyResult::Status::ReadFailed:
+            TellUnread("apply", file, r.read);
+            return 2;
         case linewidth::ApplyResult::Status::WriteFailed:
             std::cerr << "q907-cli apply: " << out << ": cannot be written\n";
             return 1;

@@ -16,6 +16,9 @@
 #include <string_view>
 #include <vector>
 
+#include "FileRead.h"
+#include "TextFile.h"
+
 // Common attribute record at the head of every entity.
 struct TJwwEntAttr {
     int32_t IPNo = 0;  // indexed point the entity is tied to, 0 = none
@@ -336,16 +339,21 @@ class TJGdata {
     static int32_t GetColorDisp(int32_t col);
 
     // ---- Reader (Reader.cpp, ReaderEntities.cpp)
-    // Reads the file into the store (which is not emptied first). A missing or unreadable file
-    // leaves the store as it was. The result carries no meaning and is always false.
+    // Reads the file into the store (which is not emptied first). A missing file, or one that
+    // cannot be opened, leaves the store as it was; a read that fails part way keeps what came
+    // before the fault, so a caller must not act on such a store. True when the whole file was
+    // read; TempRead tells what went wrong otherwise, TempEncoding what the file was written in.
     bool OpenTempFile(const std::u16string& fn);
+    textfile::ReadResult TempRead;
+    textfile::Encoding TempEncoding = textfile::Encoding::Cp932;
     // The same reading on bytes held in memory (decoding, line splitting, every line parsed).
     void OpenTempBytes(std::string_view bytes);
 
     // ---- Output buffer and attribute writers (Writers.cpp)
     void SendMem(std::u16string_view s);
     // Writes the buffer ("hq" when empty) with CR LF line ends, UTF-8 with its mark when
-    // MojiCode, else CP932. A failed write deletes the file of that name. True when written.
+    // MojiCode, else CP932, through a temporary file that takes the place of fn only when
+    // complete: a failed write leaves fn as it was. True when written.
     bool SaveTempFile(const std::u16string& fn);
     // The exact bytes SaveTempFile writes.
     std::string TempFileBytes() const;

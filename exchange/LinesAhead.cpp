@@ -11,7 +11,7 @@ constexpr std::size_t kBatchText = std::size_t{1} << 18;
 
 }  // namespace
 
-LinesAhead::LinesAhead(std::FILE* f) : f_(f) {
+LinesAhead::LinesAhead(textfile::FileReader& f) : f_(f) {
     ring_.Start([this] { Run(); });
 }
 

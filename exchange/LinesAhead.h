@@ -5,25 +5,25 @@
 
 #include <array>
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "BatchRing.h"
+#include "FileRead.h"
 #include "TextFile.h"
 
 // Reads the file in pieces through the decoder, passing every line on to fn, until the end,
-// a read error, or stop() between pieces.
+// a fault (which the reader keeps), the end of the text, or stop() between pieces.
 template <class Fn, class Stop>
-void FeedFile(std::FILE* f, textfile::LineDecoder& dec, Fn&& fn, Stop&& stop) {
+void FeedFile(textfile::FileReader& f, textfile::LineDecoder& dec, Fn&& fn, Stop&& stop) {
     // Big enough to make the calls few, small enough to stay in the caches.
     constexpr std::size_t kPiece = 1 << 18;
     std::string piece(kPiece, '\0');
     while (!stop()) {
-        const std::size_t got = std::fread(piece.data(), 1, piece.size(), f);
-        if (got < piece.size() && std::ferror(f) != 0) break;
+        const std::size_t got = f.Read(piece.data(), piece.size());
+        if (!f.result().ok()) break;
         if (!dec.Feed(std::string_view(piece.data(), got), fn)) break;
-        if (got < piece.size()) {
+        if (f.ended()) {
             dec.Finish(fn);
             break;
         }
@@ -43,8 +43,9 @@ class LinesAhead {
         std::u16string text;
     };
 
-    // Starts reading f from where it stands on a second thread, when one can be had.
-    explicit LinesAhead(std::FILE* f);
+    // Starts reading f from where it stands on a second thread, when one can be had. Once Next
+    // has given nullptr, f's result tells whether the file was read whole.
+    explicit LinesAhead(textfile::FileReader& f);
 
     bool Started() const { return ring_.Started(); }
     // The next batch of lines (which gives the one before back), nullptr after the last one.
@@ -56,7 +57,7 @@ class LinesAhead {
   private:
     void Run();
 
-    std::FILE* f_;
+    textfile::FileReader& f_;
     int64_t next_ = 0;
     textfile::Encoding encoding_ = textfile::Encoding::Cp932;
     BatchRing<Batch> ring_;  // last, see BatchRing

@@ -3,15 +3,12 @@
 // ReaderEntities.cpp.
 #include <algorithm>
 #include <array>
-#include <cstdio>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "JwwGaibu.h"
 #include "LinesAhead.h"
 #include "MyFunc.h"
-#include "Platform.h"
 #include "ReaderRules.h"
 #include "TextFile.h"
 
@@ -97,10 +94,6 @@ std::u16string NameOf(const Record& r) {
     return s;
 }
 
-struct CloseFile {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
-
 // Files from this size on are read on two threads.
 constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
 
@@ -110,7 +103,7 @@ std::array<double, 4> PlainValues(const JwwTokenizer& tk) {
 
 // Applies the lines that a second thread reads, splits and converts ahead. False when no
 // thread could be had (nothing was read then).
-bool ReadAhead(TJGdata& d, std::FILE* f, JwwReader::State& rd) {
+bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
     LinesAhead ahead(f);
     if (!ahead.Started()) return false;
     const JwwReader::Record plain{d, rd, 4, {}};
@@ -124,7 +117,7 @@ bool ReadAhead(TJGdata& d, std::FILE* f, JwwReader::State& rd) {
             }
         }
     }
-    d.MojiCode = ahead.encoding() == textfile::Encoding::Utf8;
+    d.TempEncoding = ahead.encoding();
     return true;
 }
 
@@ -132,25 +125,24 @@ bool ReadAhead(TJGdata& d, std::FILE* f, JwwReader::State& rd) {
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
-    if (!FileExist(fn)) return false;
-    const std::unique_ptr<std::FILE, CloseFile> file(platform::OpenForReading(ToPath(fn)));
-    std::FILE* f = file.get();
-    if (f == nullptr) return false;
+    TempEncoding = textfile::Encoding::Cp932;
     // The file is read in pieces and decoded line by line: only a few pieces and lines are
-    // held at a time. A file that cannot be read at all leaves the store as it was; a read
-    // error further on ends the reading there.
+    // held at a time.
+    textfile::FileReader f(ToPath(fn));
     JwwReader::State rd;
-    if (!platform::RegularFileSize(f, rd.size)) rd.size = 0;
-    if (rd.size < kAheadFrom || !ReadAhead(*this, f, rd)) {
+    rd.size = f.result().size;
+    if (f.opened() && (rd.size < kAheadFrom || !ReadAhead(*this, f, rd))) {
         textfile::LineDecoder dec;
         const auto readLine = [this, &dec, &rd](std::u16string_view line) {
             rd.done = dec.position();
             JwwReader::ReadLine(*this, rd, line);
         };
         FeedFile(f, dec, readLine, [] { return false; });
-        MojiCode = dec.encoding() == textfile::Encoding::Utf8;
+        TempEncoding = dec.encoding();
     }
-    return false;
+    MojiCode = TempEncoding == textfile::Encoding::Utf8;
+    TempRead = f.result();
+    return TempRead.ok();
 }
 
 void TJGdata::OpenTempBytes(std::string_view bytes) {

@@ -74,6 +74,7 @@ std::string TJGdata::TempFileBytes() const {
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
     namespace fs = std::filesystem;
+    if (fn.empty()) return false;
     fs::path p = ToPath(fn);
     std::error_code ec;
     // Replacing goes through a rename: through a link it would replace the link, so the file it
@@ -84,16 +85,11 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     }
     const platform::FileKind kind = platform::KindOf(p);
     if (kind == platform::FileKind::Folder || kind == platform::FileKind::Device) return false;
-    if (!fn.empty()) {
-        FileBytes bytes(*this);
-        if (textfile::WritePieces(
-                p, [&](std::string& out) { return bytes.Next(out, textfile::kWritePiece); })) {
-            return true;
-        }
-    }
-    // A file that could not be written completely must not be read by the host.
-    if (FileExist(fn)) FileDel(fn);
-    return false;
+    // The new file is written beside the old one and takes its place only when complete: a
+    // write that fails leaves the old file exactly as it was, so it is never deleted.
+    FileBytes bytes(*this);
+    return textfile::WritePieces(
+        p, [&](std::string& out) { return bytes.Next(out, textfile::kWritePiece); });
 }
 
 void TJGdata::S_Init() {

@@ -115,6 +115,15 @@ RunResult RunCli(const std::vector<std::string>& args) {
     return Run(CliPath(), args);
 }
 
+int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::function<bool()>& ready, int how) {
+    return support::RunInterrupted(program, args, ready, how);
+}
+
+std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share) {
+    return support::HoldFile(p, share);
+}
+
 bool IsWindows() {
     return support::kWindows;
 }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -60,6 +62,17 @@ RunResult Run(const std::filesystem::path& program, const std::vector<std::strin
 RunResult RunCli(const std::vector<std::string>& args);
 
 bool IsWindows();
+
+// Runs a program and interrupts it as soon as ready() holds while it runs: how 0 is SIGTERM,
+// 1 SIGINT (both Ctrl+Break on Windows). 1 when it was interrupted, 0 when it ended first,
+// -1 when it could not run.
+int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::function<bool()>& ready, int how);
+
+// Holds the file as another program does (a scanner, an indexer, a sync client): open for
+// reading with share mode 0 (none), 1 (read) or 2 (read and delete) until the result goes.
+// nullptr where files cannot be held so (POSIX).
+std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share);
 
 // Makes a named pipe (FIFO) at p; false where the system has none in folders (Windows).
 bool MakeFifo(const std::filesystem::path& p);

@@ -736,7 +736,7 @@ TEST_F(ReaderFile, ReadingTwiceAddsTheSecondFileAndContinuesTheState) {
     const std::u16string a = Write("a.txt", Utf8File({"lt3", "pl", "0 0 1 1", "hhp9"}));
     const std::u16string b = Write("b.txt", "1 1 2 2\r\nlt5\r\nci 0 0 1\r\n");
     TJGdata d;
-    EXPECT_FALSE(d.OpenTempFile(a));
+    EXPECT_TRUE(d.OpenTempFile(a));  // read whole
     EXPECT_TRUE(d.MojiCode);
     d.OpenTempFile(b);
     EXPECT_FALSE(d.MojiCode);

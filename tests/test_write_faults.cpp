@@ -1,16 +1,19 @@
-// Write faults: a place that cannot take the file, and a write that breaks off part way. The
-// exchange file is then deleted, so that the host never reads half a drawing; a settings file
-// keeps its previous content; no temporary file stays behind. Tests run as root, where
-// permissions stop nothing, so the faults come from the layout of the folder and from the
-// text-file layer's fault switch.
+// Write faults: a place that cannot take the file, a write that breaks off part way (a full
+// disk), a file another program holds, a program interrupted while it writes. The new file is
+// written beside the old one and takes its place only when complete, so the old file is
+// always left exactly as it was, and no temporary file stays behind. Tests run as root, where
+// permissions stop nothing, so the faults come from the layout of the folder, from the
+// text-file layer's fault switch and, on Windows, from another handle on the file.
 #include <gtest/gtest.h>
 
 #include <cstddef>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "Drawings.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Settings.h"
@@ -25,7 +28,9 @@ namespace {
 constexpr char kDrawing[] = "lt2\r\nlw10\r\n0 0 100 100\r\nci 50 50 25\r\nch 0 0 1 1 \"見出し\r\n";
 
 using q907test::ReadAll;
+using q907test::RunCli;
 using q907test::U16;
+using q907test::Utf8;
 using q907test::WriteAll;
 
 class WriteFaults : public ::testing::Test {
@@ -66,8 +71,8 @@ TEST_F(WriteFaults, SettingsFileCannotGoWhereAFileOrAFolderStands) {
 }
 
 // A write that breaks off after no byte, after one, half way, and after the last byte (a failing
-// close): each writer reports the failure, the exchange file is gone, the settings file is the
-// old one, and the folder holds nothing else.
+// close): each writer reports the failure, the exchange file and the settings file are the old
+// ones, and the folder holds nothing else.
 TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
     const fs::path exchange = dir_ / "JWC_TEMP.TXT";
     const fs::path settings = dir_ / "q907.dat";
@@ -93,9 +98,9 @@ TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
             EXPECT_FALSE(linewidth::SaveDatFile(s, U16(settings)));
             textfile::testing::FailWritesAfter(-1);
 
-            EXPECT_FALSE(fs::exists(exchange));
+            EXPECT_EQ(ReadAll(exchange), "the host's drawing\r\n");
             EXPECT_EQ(ReadAll(settings), oldSettings);
-            EXPECT_EQ(Listing(), std::set<std::string>{"q907.dat"});
+            EXPECT_EQ(Listing(), (std::set<std::string>{"JWC_TEMP.TXT", "q907.dat"}));
         }
     }
 
@@ -110,8 +115,8 @@ TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
 }
 
 // The tool's close after OK: the drawing rewritten in place, then the settings saved, with the
-// disk failing under both. The host finds no exchange file rather than a broken one, and the
-// next run still finds the settings of the last good save.
+// disk failing under both. The host finds its drawing as it wrote it, and the next run still
+// finds the settings of the last good save.
 TEST_F(WriteFaults, ToolCloseWhileTheDiskFails) {
     const fs::path exchange = dir_ / "JWC_TEMP.TXT";
     const fs::path settings = dir_ / "q907.dat";
@@ -130,12 +135,97 @@ TEST_F(WriteFaults, ToolCloseWhileTheDiskFails) {
     EXPECT_FALSE(linewidth::SaveDatFile(s, U16(settings)));
     textfile::testing::FailWritesAfter(-1);
 
-    EXPECT_EQ(Listing(), std::set<std::string>{"q907.dat"});
+    EXPECT_EQ(Listing(), (std::set<std::string>{"JWC_TEMP.TXT", "q907.dat"}));
+    EXPECT_EQ(ReadAll(exchange), kDrawing);
     EXPECT_EQ(ReadAll(settings), oldSettings);
     linewidth::Settings next;
     linewidth::OpenDatFile(next, U16(settings));
     EXPECT_EQ(next.Fmx, 120);
     EXPECT_EQ(next.JWWwid[2], 35);
+}
+
+// Another program holds the drawing while it is replaced: a hold that ends within the retry
+// time lets the replace through; one that lasts leaves the drawing exactly as it was, and no
+// temporary file. Share modes: none, read, read and delete.
+TEST_F(WriteFaults, DrawingHeldByAnotherProgram) {
+    const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+    TJGdata jg;
+    jg.OpenTempBytes(kDrawing);
+    jg.S_Init();
+    jg.SendMem(u"hd");
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    const std::string drawing = jg.TempFileBytes();
+    const std::string old = "the host's drawing\r\n";
+    WriteAll(exchange, old);
+    if (q907test::HoldFile(exchange, 0) == nullptr) GTEST_SKIP() << "no share modes here";
+
+    for (const int share : {0, 1, 2}) {
+        SCOPED_TRACE("share mode " + std::to_string(share));
+        WriteAll(exchange, old);
+        {
+            std::shared_ptr<void> held = q907test::HoldFile(exchange, share);
+            ASSERT_NE(held, nullptr);
+            std::thread letGo([&held] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(400));
+                held.reset();
+            });
+            EXPECT_TRUE(jg.SaveTempFile(U16(exchange)));
+            letGo.join();
+        }
+        EXPECT_EQ(ReadAll(exchange), drawing);
+
+        WriteAll(exchange, old);
+        const std::shared_ptr<void> held = q907test::HoldFile(exchange, share);
+        ASSERT_NE(held, nullptr);
+        const bool written = jg.SaveTempFile(U16(exchange));
+        // A hold that shares deletion may let the file be replaced under it.
+        if (share != 2) {
+            EXPECT_FALSE(written);
+        }
+        EXPECT_EQ(ReadAll(exchange), written ? drawing : old);
+        EXPECT_EQ(Listing(), std::set<std::string>{"JWC_TEMP.TXT"});
+    }
+}
+
+// q907-cli apply in place, interrupted while it writes: the drawing is the old one or the new
+// one, never a part, and no temporary file stays behind.
+TEST_F(WriteFaults, InterruptedWhileWriting) {
+    const fs::path exchange = dir_ / "JWC_TEMP.TXT";
+    const fs::path settings = dir_ / "widths.set";
+    linewidth::Settings s;
+    s.JWWchk = {false, true, true, true};
+    s.JWWwid[2] = 35;
+    ASSERT_TRUE(linewidth::SaveDatFile(s, U16(settings)));
+    const std::string drawing = q907test::LinesAndCircles(std::size_t{24} << 20);
+    WriteAll(exchange, drawing);
+    ASSERT_EQ(RunCli({"apply", Utf8(exchange), "--settings", Utf8(settings), "-o",
+                      Utf8(dir_ / "new.txt")})
+                  .status,
+              0);
+    const std::string changed = ReadAll(dir_ / "new.txt");
+    fs::remove(dir_ / "new.txt");
+    ASSERT_NE(changed, drawing);
+
+    const auto writing = [this] {
+        for (const std::string& name : dir_.Entries()) {
+            if (name.starts_with("JWC_TEMP.TXT.tmp-")) return true;
+        }
+        return false;
+    };
+    int interrupted = 0;
+    for (const int how : {0, 1, 0, 1}) {
+        SCOPED_TRACE(how == 0 ? "SIGTERM" : "SIGINT");
+        WriteAll(exchange, drawing);
+        const int r = q907test::RunInterrupted(
+            q907test::CliPath(), {"apply", Utf8(exchange), "--settings", Utf8(settings)}, writing,
+            how);
+        ASSERT_GE(r, 0);
+        interrupted += r;
+        EXPECT_EQ(Listing(), (std::set<std::string>{"JWC_TEMP.TXT", "widths.set"}));
+        const std::string now = ReadAll(exchange);
+        EXPECT_TRUE(now == drawing || now == changed) << now.size() << " bytes";
+    }
+    EXPECT_GT(interrupted, 0) << "no run was caught while writing";
 }
 
 }  // namespace

@@ -373,7 +373,8 @@ TEST(SaveTempFile, ReplacesAnExistingFile) {
     EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
-TEST(SaveTempFile, FailedWriteDeletesTheFileAndLeavesNoTemporary) {
+// The old file was never touched by the failed write: deleting it would only lose the drawing.
+TEST(SaveTempFile, FailedWriteKeepsTheOldFileAndLeavesNoTemporary) {
     TempDir dir;
     q907test::WriteAll(dir / "JWC_TEMP.TXT", "old\r\n");
     TJGdata g;
@@ -382,7 +383,8 @@ TEST(SaveTempFile, FailedWriteDeletesTheFileAndLeavesNoTemporary) {
     const bool ok = g.SaveTempFile(U16(dir / "JWC_TEMP.TXT"));
     textfile::testing::FailWritesAfter(-1);
     EXPECT_FALSE(ok);
-    EXPECT_TRUE(dir.Entries().empty());
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
+    EXPECT_EQ(ReadAll(dir / "JWC_TEMP.TXT"), "old\r\n");
     EXPECT_EQ(g.t_MemN, 50);
 
     // The caller carries on: the next save works.

@@ -268,19 +268,13 @@ int32_t SurrogateOf(std::u16string_view s) {
 
 bool FileExist(std::u16string_view fn) {
     if (fn.empty()) return false;
-    std::error_code ec;
-    const auto st = std::filesystem::status(ToPath(fn), ec);  // follows symbolic links
-    return !ec && std::filesystem::exists(st) && !std::filesystem::is_directory(st);
+    const platform::FileKind kind = platform::KindOf(ToPath(fn));  // follows symbolic links
+    return kind != platform::FileKind::None && kind != platform::FileKind::Folder;
 }
 
 bool FileDel(std::u16string_view fn) {
-    if (fn.empty()) return false;
-    const std::filesystem::path p = ToPath(fn);
-    std::error_code ec;
     // Only files are deleted: a folder of the name stays and gives false.
-    const auto st = std::filesystem::symlink_status(p, ec);
-    if (ec || !std::filesystem::exists(st) || std::filesystem::is_directory(st)) return false;
-    return std::filesystem::remove(p, ec) && !ec;
+    return !fn.empty() && platform::RemoveFile(ToPath(fn));
 }
 
 bool EscPressed() {

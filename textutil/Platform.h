@@ -37,8 +37,28 @@ std::FILE* OpenForReading(const std::filesystem::path& p);
 // name is taken or the file cannot be created.
 std::FILE* CreateNew(const std::filesystem::path& p);
 
-// Puts the file `from` in the place of `to`, replacing `to` when it is a file.
+// Puts the file `from` in the place of `to`, replacing `to` when it is a file. Where another
+// program may hold `to` for a moment (a scanner, an indexer, a sync client), the move is tried
+// again for about two seconds. On failure `to` is as it was.
 bool MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to);
+
+// Removes a file (not a folder); false when it cannot be removed.
+bool RemoveFile(const std::filesystem::path& p);
+
+// While one lives, the program removes the file p before it ends by an interrupt (Ctrl+C,
+// SIGINT, SIGTERM, SIGHUP; on Windows also Ctrl+Break and the console closed), then ends as
+// the interrupt would have ended it. For the temporary files of writes, which would otherwise
+// stay beside the file they were to replace.
+class RemovedOnInterrupt {
+  public:
+    explicit RemovedOnInterrupt(const std::filesystem::path& p);
+    ~RemovedOnInterrupt();
+    RemovedOnInterrupt(const RemovedOnInterrupt&) = delete;
+    RemovedOnInterrupt& operator=(const RemovedOnInterrupt&) = delete;
+
+  private:
+    int slot_;  // -1 when every slot is taken: the file is then not guarded
+};
 
 // The size of an open file; false when it is not a regular file.
 bool RegularFileSize(std::FILE* f, std::size_t& size);

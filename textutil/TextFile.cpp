@@ -8,9 +8,9 @@
 #include <cstring>
 #include <random>
 #include <string>
-#include <system_error>
 
 #include "Codecs.h"
+#include "FileRead.h"
 #include "Platform.h"
 
 namespace textfile {
@@ -163,6 +163,7 @@ class NewFile {
 template <class Produce>
 bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
     const std::filesystem::path t = TempNameFor(p);
+    const platform::RemovedOnInterrupt guard(t);
     bool created = false;
     bool ok = false;
     {
@@ -173,9 +174,8 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
             ok = f.Close();
         }
     }
-    std::error_code ec;
     if (ok) ok = platform::MoveReplacing(t, p);
-    if (!ok && created) std::filesystem::remove(t, ec);
+    if (!ok && created) platform::RemoveFile(t);
     return ok;
 }
 
@@ -197,24 +197,13 @@ const char* EncodingName(Encoding e) {
 
 bool ReadBytes(const std::filesystem::path& p, std::string& bytes) {
     bytes.clear();
-    std::FILE* f = platform::OpenForReading(p);
-    if (f == nullptr) return false;
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(p, ec);
-    if (!ec) bytes.reserve(static_cast<std::size_t>(size));
+    FileReader f(p);
+    if (!f.opened()) return false;
+    bytes.reserve(f.result().size);
     char chunk[65536];
-    bool ok = true;
-    for (;;) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, f);
-        bytes.append(chunk, got);
-        if (got < sizeof chunk) {
-            ok = std::ferror(f) == 0;
-            break;
-        }
-    }
-    std::fclose(f);
-    if (!ok) bytes.clear();
-    return ok;
+    while (!f.ended()) bytes.append(chunk, f.Read(chunk, sizeof chunk));
+    if (!f.result().ok()) bytes.clear();
+    return f.result().ok();
 }
 
 std::u16string Decode(std::string_view bytes, Encoding& enc) {

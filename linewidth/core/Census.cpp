@@ -14,6 +14,12 @@ void CountRows(const std::vector<Ent>& ents, int32_t n, RowValues& rows) {
     }
 }
 
+std::u16string KindHead(int kind) {
+    static constexpr std::u16string_view kHeads[4] = {u"", u"線　　　(", u"全円　　(",
+                                                      u"円弧楕円("};
+    return std::u16string(kind >= 1 && kind <= 3 ? kHeads[kind] : kHeads[0]);
+}
+
 }  // namespace
 
 Census TakeCensus(const TJGdata& jg) {
@@ -28,11 +34,13 @@ Census TakeCensus(const TJGdata& jg) {
 }
 
 std::u16string KindCaption(int kind, int32_t count) {
-    static constexpr std::u16string_view kHeads[4] = {u"", u"線　　　(", u"全円　　(",
-                                                      u"円弧楕円("};
-    std::u16string s(kind >= 1 && kind <= 3 ? kHeads[kind] : kHeads[0]);
+    std::u16string s = KindHead(kind);
     AppendIntTxt(s, count);
     return s;
+}
+
+std::u16string KindCaptionUncounted(int kind) {
+    return KindHead(kind) + u"－";
 }
 
 }  // namespace linewidth

@@ -23,5 +23,7 @@ Census TakeCensus(const TJGdata& jg);
 // Caption of the check box of kind 1..3: its name padded with full-width blanks, an opening
 // parenthesis and the count ("線　　　(12"); no closing parenthesis follows.
 std::u16string KindCaption(int kind, int32_t count);
+// The caption when the drawing could not be counted: a dash in place of the count.
+std::u16string KindCaptionUncounted(int kind);
 
 }  // namespace linewidth

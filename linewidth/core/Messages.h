@@ -17,6 +17,10 @@ inline constexpr std::u16string_view kMsgLoadExt = u"設定ファイルの拡張
 inline constexpr std::u16string_view kMsgSaveExt =
     u"設定ファイルの拡張子が「.set」になっていません";
 
+// A drawing that cannot be read or written: it stays as the host wrote it.
+inline constexpr std::u16string_view kMsgDrawingKept = u"図形は変更されていません。";
+inline constexpr std::u16string_view kStatusUnreadable = u"図形ファイルを読み込めません";
+
 // Status line while the drawing is rewritten.
 inline constexpr std::u16string_view kStatusApplying = u"線種の線幅変更を行います";
 inline constexpr std::u16string_view kStatusWriting = u"ファイル生成中です";

@@ -1,5 +1,6 @@
 #include "WidthJob.h"
 
+#include "DrawingFile.h"
 #include "MyFunc.h"
 #include "ToolFlow.h"
 
@@ -36,6 +37,10 @@ bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
 }
 
 ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16string& out) {
+    TJGdata jg;
+    const DrawingView view = ReadDrawing(jg, file);
+    if (!view.usable) return {ApplyResult::Status::ReadFailed, view.message, jg.TempRead};
+
     // The settings go through the same checks as the window's cells would after a load.
     Settings job = s;
     RowTexts cells;
@@ -43,13 +48,11 @@ ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16s
         cells[static_cast<std::size_t>(row)] = IntToTxt(s.JWWwid[static_cast<std::size_t>(row)]);
     }
     const Verdict v = TakeOk(job, s.JWWchk, cells);
-    if (!v.accepted) return {ApplyResult::Status::Refused, v.message};
+    if (!v.accepted) return {ApplyResult::Status::Refused, v.message, jg.TempRead};
 
-    TJGdata jg;
-    jg.OpenTempFile(file);
-    jg.S_Init();
     const bool written = WriteWithWidths(jg, job, out);
-    return {written ? ApplyResult::Status::Written : ApplyResult::Status::WriteFailed, {}};
+    return {
+        written ? ApplyResult::Status::Written : ApplyResult::Status::WriteFailed, {}, jg.TempRead};
 }
 
 }  // namespace linewidth

@@ -21,14 +21,16 @@ bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
                      const std::function<void()>& beforeSave = {});
 
 struct ApplyResult {
-    enum class Status { Written, Refused, WriteFailed };
+    enum class Status { Written, Refused, ReadFailed, WriteFailed };
     Status status = Status::Refused;
-    std::u16string message;  // the refusal's message
+    std::u16string message;     // the refusal's message
+    textfile::ReadResult read;  // how reading the drawing went
 };
 
-// The whole job without a window, as OK and close would do it with these settings: the OK
-// checks on the settings' flags and widths, the drawing read from file, the widths applied and
-// the result written to out (which may be file itself).
+// The whole job without a window, as show, OK and close would do it with these settings: the
+// drawing read from file (a drawing that is there but cannot be read whole stops the job),
+// the OK checks on the settings' flags and widths, the widths applied and the result written
+// to out (which may be file itself; a failed write leaves it as it was).
 ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16string& out);
 
 }  // namespace linewidth

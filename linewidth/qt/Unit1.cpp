@@ -197,6 +197,11 @@ void TForm1::showEvent(QShowEvent* event) {
     if (!shown_ && !event->spontaneous()) {
         shown_ = true;
         FormShow();
+        // Told once the window is on the screen, over it.
+        if (!drawing_.message.empty()) {
+            QMetaObject::invokeMethod(
+                this, [this] { Tell(drawing_.message); }, Qt::QueuedConnection);
+        }
     }
 }
 
@@ -243,28 +248,30 @@ void TForm1::FormShow() {
     const Point at = PlaceWindow(Fmx, Fmy, size.width(), size.height(), screens);
     move(at.x, at.y);
 
-    LabelM->clear();
     OKflag = false;
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
-    JG->S_Init();
+    drawing_ = ReadDrawing(*JG, ExeDir + u"JWC_TEMP.TXT");
+    LabelM->setText(Q(drawing_.status));
+    Failed = !drawing_.usable;
+    // A drawing that cannot be read is never rewritten: OK stays unavailable.
+    Button1->setEnabled(drawing_.usable);
 
-    CheckBox1->setText(Q(KindCaption(kKindLines, JG->EntLineN)));
-    CheckBox2->setText(Q(KindCaption(kKindCircles, JG->EntCircN)));
-    CheckBox3->setText(Q(KindCaption(kKindArcs, JG->EntArcN)));
+    CheckBox1->setText(Q(drawing_.captions[kKindLines]));
+    CheckBox2->setText(Q(drawing_.captions[kKindCircles]));
+    CheckBox3->setText(Q(drawing_.captions[kKindArcs]));
     CountEntLtp();
 
     for (int col = 0; col < 3; ++col) StringGrid1->SetCell(0, col, Q(kGridHeadings[col]));
     for (int32_t row = 1; row <= kRows; ++row) {
         StringGrid1->SetCell(row, 0, Q(RowTitle(row)));
-        StringGrid1->SetCell(row, 1, Q(IntToTxt(JWWnum[static_cast<std::size_t>(row)])));
+        StringGrid1->SetCell(row, 1, Q(drawing_.countTexts[static_cast<std::size_t>(row)]));
     }
     ShowFlagsAndWidths();
     StringGrid1->setCurrentCell(1, 2);
 }
 
 void TForm1::CountEntLtp() {
-    JWWnum = TakeCensus(*JG).rows;
+    JWWnum = drawing_.counts;
 }
 
 void TForm1::FormClose() {
@@ -278,13 +285,19 @@ void TForm1::FormClose() {
 void TForm1::RunGaibuProc() {
     LabelM->setText(Q(kStatusApplying));
     LabelM->repaint();
-    WriteWithWidths(*JG, *this, ExeDir + u"JWC_TEMP.TXT", [this] {
+    const std::u16string file = ExeDir + u"JWC_TEMP.TXT";
+    const bool written = WriteWithWidths(*JG, *this, file, [this] {
         LabelM->setText(Q(kStatusWriting));
         LabelM->repaint();
     });
+    if (!written) {
+        Failed = true;
+        Tell(UnwrittenMessage(file));
+    }
 }
 
 void TForm1::Button1Click() {
+    if (!drawing_.usable) return;
     StringGrid1->CommitEdit();
     const Verdict v = TakeOk(*this, TickedKinds(), WidthCells());
     if (!v.accepted) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "DrawingFile.h"
 #include "JwwGaibu.h"
 #include "RowValues.h"
 #include "Settings.h"
@@ -58,6 +59,9 @@ class TForm1 : public QWidget, public linewidth::Settings {
     bool OKflag = false;            // OK was accepted: the drawing is rewritten at close
     linewidth::RowValues JWWnum{};  // lines, circles and arcs per grid row
     std::unique_ptr<TJGdata> JG;    // the drawing, from FormShow to FormClose
+    // The drawing could not be read or, after OK, not written: it is as the host wrote it, and
+    // the program ends with status 1.
+    bool Failed = false;
 
     void OpenDatFile(const std::u16string& path);
     void SaveDatFile(const std::u16string& path);
@@ -89,6 +93,7 @@ class TForm1 : public QWidget, public linewidth::Settings {
     QString exePath_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
+    linewidth::DrawingView drawing_;
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -15,5 +15,6 @@ int main(int argc, char** argv) {
 
     TForm1 form(QCoreApplication::applicationFilePath());
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    return status != 0 ? status : (form.Failed ? 1 : 0);
 }

@@ -7,6 +7,7 @@
 
 #include "Census.h"
 #include "Controls.h"
+#include "DrawingFile.h"
 #include "LineTypes.h"
 #include "Messages.h"
 #include "MyFunc.h"
@@ -201,7 +202,10 @@ void TForm1::Show() {
     }
     ShowWindow(Handle, SW_SHOW);
     UpdateWindow(Handle);
-    if (first) SetFocus(CheckBox1);
+    if (first) {
+        SetFocus(CheckBox1);
+        if (!drawing_.message.empty()) Tell(drawing_.message);
+    }
 }
 
 void TForm1::Close() {
@@ -234,28 +238,30 @@ void TForm1::FormShow() {
         PlaceWindow(Fmx, Fmy, frame.right - frame.left, frame.bottom - frame.top, Screens());
     SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
-    SetText(LabelM, u"");
     OKflag = false;
     JG = std::make_unique<TJGdata>();
-    JG->OpenTempFile(ExeDir + u"JWC_TEMP.TXT");
-    JG->S_Init();
+    drawing_ = ReadDrawing(*JG, ExeDir + u"JWC_TEMP.TXT");
+    SetText(LabelM, drawing_.status);
+    Failed = !drawing_.usable;
+    // A drawing that cannot be read is never rewritten: OK stays unavailable.
+    EnableWindow(Button1, drawing_.usable);
 
-    SetText(CheckBox1, KindCaption(kKindLines, JG->EntLineN));
-    SetText(CheckBox2, KindCaption(kKindCircles, JG->EntCircN));
-    SetText(CheckBox3, KindCaption(kKindArcs, JG->EntArcN));
+    SetText(CheckBox1, drawing_.captions[kKindLines]);
+    SetText(CheckBox2, drawing_.captions[kKindCircles]);
+    SetText(CheckBox3, drawing_.captions[kKindArcs]);
     CountEntLtp();
 
     for (int col = 0; col < 3; ++col) StringGrid1->SetCell(0, col, kGridHeadings[col]);
     for (int32_t row = 1; row <= kRows; ++row) {
         StringGrid1->SetCell(row, 0, RowTitle(row));
-        StringGrid1->SetCell(row, 1, IntToTxt(JWWnum[static_cast<std::size_t>(row)]));
+        StringGrid1->SetCell(row, 1, drawing_.countTexts[static_cast<std::size_t>(row)]);
     }
     ShowFlagsAndWidths();
     StringGrid1->SetCurrent(1, 2);
 }
 
 void TForm1::CountEntLtp() {
-    JWWnum = TakeCensus(*JG).rows;
+    JWWnum = drawing_.counts;
 }
 
 void TForm1::FormClose() {
@@ -274,10 +280,15 @@ void TForm1::FormClose() {
 
 void TForm1::RunGaibuProc() {
     SetStatus(kStatusApplying);
-    WriteWithWidths(*JG, *this, ExeDir + u"JWC_TEMP.TXT", [this] { SetStatus(kStatusWriting); });
+    const std::u16string file = ExeDir + u"JWC_TEMP.TXT";
+    if (!WriteWithWidths(*JG, *this, file, [this] { SetStatus(kStatusWriting); })) {
+        Failed = true;
+        Tell(UnwrittenMessage(file));
+    }
 }
 
 void TForm1::Button1Click() {
+    if (!drawing_.usable) return;
     StringGrid1->CommitEdit();
     const Verdict v = TakeOk(*this, TickedKinds(), WidthCells());
     if (!v.accepted) {

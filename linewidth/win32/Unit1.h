@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "DrawingFile.h"
 #include "JwwGaibu.h"
 #include "Prompts.h"
 #include "RowValues.h"
@@ -55,6 +56,9 @@ class TForm1 : public linewidth::Settings {
     bool OKflag = false;            // OK was accepted: the drawing is rewritten at close
     linewidth::RowValues JWWnum{};  // lines, circles and arcs per grid row
     std::unique_ptr<TJGdata> JG;    // the drawing, from FormShow to FormClose
+    // The drawing could not be read or, after OK, not written: it is as the host wrote it, and
+    // the program ends with status 1.
+    bool Failed = false;
 
     // Shows the window; the first time, FormShow fills it first.
     void Show();
@@ -102,6 +106,7 @@ class TForm1 : public linewidth::Settings {
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
     HWND lastFocus_ = nullptr;
+    linewidth::DrawingView drawing_;
     bool shown_ = false;
     bool closed_ = false;
 };

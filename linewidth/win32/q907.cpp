@@ -24,5 +24,5 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
             DispatchMessageW(&msg);
         }
     }
-    return 0;
+    return form.Failed ? 1 : 0;
 }

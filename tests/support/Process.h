@@ -2,6 +2,8 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,5 +24,15 @@ bool MakeFifo(const std::filesystem::path& p);
 
 int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& out, const std::filesystem::path& err);
+
+// Starts the program (standard input empty, output discarded) and interrupts it as soon as
+// ready() holds while it runs: how 0 is SIGTERM, 1 SIGINT (Ctrl+Break for both on Windows).
+// 1 when it was interrupted, 0 when it ended first, -1 when it could not run.
+int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::function<bool()>& ready, int how);
+
+// Opens the file for reading with share mode 0 (none), 1 (read) or 2 (read and delete) and
+// holds it until the result goes; nullptr where files cannot be held so (POSIX).
+std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share);
 
 }  // namespace q907test::support

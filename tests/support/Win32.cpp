@@ -102,4 +102,43 @@ int RunProcess(const std::filesystem::path& program, const std::vector<std::stri
     return status;
 }
 
+int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
+                   const std::function<bool()>& ready, int) {
+    std::wstring line = L"\"" + program.wstring() + L"\"";
+    for (const std::string& a : args) {
+        line += L' ';
+        AppendQuoted(line, Wide(a));
+    }
+    STARTUPINFOW si{};
+    si.cb = sizeof si;
+    PROCESS_INFORMATION pi{};
+    // A group of its own, so that Ctrl+Break reaches the program and not the tests.
+    if (!CreateProcessW(program.c_str(), line.data(), nullptr, nullptr, FALSE,
+                        CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &si, &pi)) {
+        return -1;
+    }
+    int result = 0;
+    while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
+        if (ready()) {
+            GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi.dwProcessId);
+            WaitForSingleObject(pi.hProcess, INFINITE);
+            DWORD code = 0;
+            GetExitCodeProcess(pi.hProcess, &code);
+            result = code == STATUS_CONTROL_C_EXIT ? 1 : 0;
+            break;
+        }
+    }
+    CloseHandle(pi.hThread);
+    CloseHandle(pi.hProcess);
+    return result;
+}
+
+std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share) {
+    const DWORD modes[] = {0, FILE_SHARE_READ, FILE_SHARE_READ | FILE_SHARE_DELETE};
+    const HANDLE h = CreateFileW(p.c_str(), GENERIC_READ, modes[share], nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) return nullptr;
+    return std::shared_ptr<void>(h, [](void* held) { CloseHandle(held); });
+}
+
 }  // namespace q907test::support

@@ -1,11 +1,18 @@
 // The platform layer on Linux and other POSIX systems: ICU for code page 932 (as "windows-31j")
 // and for upper-casing, POSIX for files.
+#include <limits.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <mutex>
 
 #include "Codecs.h"
 #include "Platform.h"
@@ -122,6 +129,75 @@ bool MoveReplacing(const std::filesystem::path& from, const std::filesystem::pat
     std::error_code ec;
     std::filesystem::rename(from, to, ec);
     return !ec;
+}
+
+bool RemoveFile(const std::filesystem::path& p) {
+    struct stat st {};
+    return ::lstat(p.c_str(), &st) == 0 && !S_ISDIR(st.st_mode) && ::unlink(p.c_str()) == 0;
+}
+
+namespace {
+
+// The files to remove on an interrupt. The handler reads only lock-free flags and the paths
+// they guard, and calls only unlink, sigaction and raise, which a signal handler may.
+struct Guarded {
+    std::atomic<bool> armed{false};
+    char path[PATH_MAX];
+};
+Guarded g_guarded[8];
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+struct sigaction g_previous[std::size(kSignals)];
+bool g_installed[std::size(kSignals)];
+std::mutex g_guardLock;  // taking and giving back slots, installing and restoring handlers
+int g_armed = 0;
+
+extern "C" void RemoveGuardedAndEnd(int sig) {
+    for (Guarded& g : g_guarded) {
+        if (g.armed.load()) ::unlink(g.path);
+    }
+    // The interrupt then does what it would have done without the guard.
+    for (std::size_t k = 0; k < std::size(kSignals); ++k) {
+        if (kSignals[k] == sig && g_installed[k]) ::sigaction(sig, &g_previous[k], nullptr);
+    }
+    ::raise(sig);
+}
+
+}  // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::filesystem::path& p) : slot_(-1) {
+    const std::string& name = p.native();
+    if (name.size() >= PATH_MAX) return;
+    const std::lock_guard<std::mutex> lock(g_guardLock);
+    for (int k = 0; k < static_cast<int>(std::size(g_guarded)); ++k) {
+        Guarded& g = g_guarded[k];
+        if (g.armed.load()) continue;
+        std::memcpy(g.path, name.c_str(), name.size() + 1);
+        g.armed.store(true);
+        slot_ = k;
+        break;
+    }
+    if (slot_ < 0 || g_armed++ > 0) return;
+    struct sigaction act {};
+    act.sa_handler = &RemoveGuardedAndEnd;
+    sigemptyset(&act.sa_mask);
+    for (std::size_t k = 0; k < std::size(kSignals); ++k) {
+        // A signal the program ignores (SIGHUP under nohup) stays ignored.
+        struct sigaction old {};
+        g_installed[k] = ::sigaction(kSignals[k], nullptr, &old) == 0 &&
+                         old.sa_handler != SIG_IGN &&
+                         ::sigaction(kSignals[k], &act, &g_previous[k]) == 0;
+    }
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+    if (slot_ < 0) return;
+    const std::lock_guard<std::mutex> lock(g_guardLock);
+    g_guarded[slot_].armed.store(false);
+    if (--g_armed > 0) return;
+    for (std::size_t k = 0; k < std::size(kSignals); ++k) {
+        if (g_installed[k]) ::sigaction(kSignals[k], &g_previous[k], nullptr);
+        g_installed[k] = false;
+    }
 }
 
 bool RegularFileSize(std::FILE* f, std::size_t& size) {

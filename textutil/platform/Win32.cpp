@@ -6,8 +6,12 @@
 // shellapi.h needs the declarations of windows.h.
 #include <shellapi.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <mutex>
+#include <string>
 
 #include "Platform.h"
 
@@ -45,8 +49,32 @@ std::u16string UpperCase(std::u16string_view s) {
     return std::u16string(reinterpret_cast<const char16_t*>(out.data()), out.size());
 }
 
+namespace {
+
+// Names this long may not fit the system's classic limit of MAX_PATH characters, the name of a
+// temporary file beside them even less.
+constexpr std::size_t kLongName = MAX_PATH - 64;
+
+// The name as a \\?\ path, which the file functions take up to 32,767 characters long (the
+// manifest's long-path opt-in is not honoured everywhere). Such a path is taken literally, so it
+// is made absolute and normal first. Device names (\\.\) stay as they are.
+std::wstring LongForm(const std::wstring& name) {
+    if (name.size() < kLongName || name.starts_with(L"\\\\?\\") || name.starts_with(L"\\\\.\\")) {
+        return name;
+    }
+    std::wstring full(name.size() + MAX_PATH, L'\0');
+    const DWORD n =
+        ::GetFullPathNameW(name.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (n == 0 || n >= full.size()) return name;
+    full.resize(n);
+    if (full.starts_with(L"\\\\")) return L"\\\\?\\UNC\\" + full.substr(2);
+    return L"\\\\?\\" + full;
+}
+
+}  // namespace
+
 std::filesystem::path PathOf(std::u16string_view name) {
-    return std::filesystem::path(std::wstring(name.begin(), name.end()));
+    return std::filesystem::path(LongForm(std::wstring(name.begin(), name.end())));
 }
 
 FileKind KindOf(const std::filesystem::path& p) {
@@ -76,7 +104,8 @@ std::FILE* OpenForReading(const std::filesystem::path& p) {
 
 std::FILE* CreateNew(const std::filesystem::path& p) {
     // CREATE_NEW fails when the name is taken; the C runtime's "x" mode is not honoured everywhere.
-    const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+    // Shared for deletion only, so that an interrupt can remove it while it is written.
+    const HANDLE h = ::CreateFileW(p.c_str(), GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
                                    FILE_ATTRIBUTE_NORMAL, nullptr);
     if (h == INVALID_HANDLE_VALUE) return nullptr;
     const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(h), _O_WRONLY | _O_BINARY);
@@ -90,8 +119,68 @@ std::FILE* CreateNew(const std::filesystem::path& p) {
 }
 
 bool MoveReplacing(const std::filesystem::path& from, const std::filesystem::path& to) {
-    return ::MoveFileExW(from.c_str(), to.c_str(),
-                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    // A file that another program holds open refuses the move with one of these; such holds
+    // are brief, so the move is tried again for about two seconds.
+    constexpr DWORD kTries = 40;
+    constexpr DWORD kPauseMs = 50;
+    for (DWORD k = 0;; ++k) {
+        if (::MoveFileExW(from.c_str(), to.c_str(),
+                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+            return true;
+        }
+        const DWORD err = ::GetLastError();
+        const bool held = err == ERROR_SHARING_VIOLATION || err == ERROR_ACCESS_DENIED ||
+                          err == ERROR_LOCK_VIOLATION;
+        if (!held || k + 1 >= kTries) return false;
+        ::Sleep(kPauseMs);
+    }
+}
+
+bool RemoveFile(const std::filesystem::path& p) {
+    return ::DeleteFileW(p.c_str()) != 0;
+}
+
+namespace {
+
+// The files to remove when the console interrupts the program. The handler runs on a thread
+// of its own; it reads only lock-free flags and the paths they guard.
+struct Guarded {
+    std::atomic<bool> armed{false};
+    std::wstring path;
+};
+Guarded g_guarded[8];
+std::mutex g_guardLock;  // taking and giving back slots, adding and removing the handler
+int g_armed = 0;
+
+BOOL WINAPI RemoveGuarded(DWORD) {
+    for (Guarded& g : g_guarded) {
+        // The file is shared for deletion: it goes when the writer's handle closes, at the
+        // latest when the program ends.
+        if (g.armed.load()) ::DeleteFileW(g.path.c_str());
+    }
+    return FALSE;  // the next handler, in the end the system's, ends the program as before
+}
+
+}  // namespace
+
+RemovedOnInterrupt::RemovedOnInterrupt(const std::filesystem::path& p) : slot_(-1) {
+    const std::lock_guard<std::mutex> lock(g_guardLock);
+    for (int k = 0; k < static_cast<int>(std::size(g_guarded)); ++k) {
+        Guarded& g = g_guarded[k];
+        if (g.armed.load()) continue;
+        g.path = p.native();
+        g.armed.store(true);
+        slot_ = k;
+        break;
+    }
+    if (slot_ >= 0 && g_armed++ == 0) ::SetConsoleCtrlHandler(&RemoveGuarded, TRUE);
+}
+
+RemovedOnInterrupt::~RemovedOnInterrupt() {
+    if (slot_ < 0) return;
+    const std::lock_guard<std::mutex> lock(g_guardLock);
+    g_guarded[slot_].armed.store(false);
+    if (--g_armed == 0) ::SetConsoleCtrlHandler(&RemoveGuarded, FALSE);
 }
 
 bool RegularFileSize(std::FILE* f, std::size_t& size) {

@@ -1,0 +1,62 @@
+#include "Io.h"
+
+#include <cstdio>
+#include <iostream>
+
+#include "Commands.h"
+#include "Platform.h"
+
+namespace {
+
+// Why a file could not be read, in words that are the same on every platform.
+std::string Reason(const textfile::ReadResult& r) {
+    switch (r.fault) {
+        case textfile::ReadFault::None:
+            break;
+        case textfile::ReadFault::Missing:
+            return "no such file";
+        case textfile::ReadFault::Folder:
+            return "is a directory";
+        case textfile::ReadFault::CannotOpen:
+            return "cannot be opened (another program may hold it, or it may not be readable)";
+        case textfile::ReadFault::ReadError:
+            return "cannot be read: a read error after " + std::to_string(r.done) + " bytes";
+        case textfile::ReadFault::Shrank:
+            return "cannot be read: it ended after " + std::to_string(r.done) + " of its " +
+                   std::to_string(r.size) + " bytes";
+    }
+    return {};
+}
+
+void Tell(const char* cmd, const std::string& file, const std::string& reason) {
+    std::cerr << "q907-cli " << cmd << ": " << file << ": " << reason << "\n";
+}
+
+}  // namespace
+
+void TellUnread(const char* cmd, const std::string& file, const textfile::ReadResult& r) {
+    Tell(cmd, file, Reason(r));
+}
+
+bool ReadDrawing(const char* cmd, const std::string& file, TJGdata& jg) {
+    if (jg.OpenTempFile(FromUtf8(file))) return true;
+    TellUnread(cmd, file, jg.TempRead);
+    return false;
+}
+
+bool NeedFile(const char* cmd, const std::string& what, const std::string& file) {
+    const platform::FileKind kind = platform::KindOf(Utf8Path(file));
+    if (kind != platform::FileKind::None && kind != platform::FileKind::Folder) return true;
+    Tell(cmd, what + " " + file,
+         kind == platform::FileKind::Folder ? "is a directory" : "no such file");
+    return false;
+}
+
+bool WriteStdout(const char* cmd, std::string_view bytes) {
+    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() &&
+        std::fflush(stdout) == 0) {
+        return true;
+    }
+    std::cerr << "q907-cli " << cmd << ": cannot write to standard output\n";
+    return false;
+}
