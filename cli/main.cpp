@@ -8,6 +8,7 @@
 
 int main(int argc, char** argv) {
     CLI::App app{"q907-cli: read, re-emit and change line widths of exchange files (JWC_TEMP.TXT)"};
+    app.set_version_flag("--version", "q907-cli " Q907_VERSION);
     app.require_subcommand(1);
     app.failure_message(CLI::FailureMessage::help);
     // "/folder/file" is a file name on every platform, never an option.
