@@ -10,6 +10,7 @@
 #include "LineTypes.h"
 #include "Messages.h"
 #include "MyFunc.h"
+#include "Scale.h"
 #include "StringGrid.h"
 #include "ToolFlow.h"
 #include "WidthCells.h"
@@ -57,26 +58,44 @@ TFileDialog SettingsDialog(std::u16string_view title, bool save) {
     return d;
 }
 
-BOOL CALLBACK NoteMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+ScreenRect Screen(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK NoteWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     if (!GetMonitorInfoW(monitor, &mi)) return TRUE;
-    auto& screens = *reinterpret_cast<std::vector<ScreenRect>*>(list);
-    const ScreenRect s{mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right - mi.rcMonitor.left,
-                       mi.rcMonitor.bottom - mi.rcMonitor.top};
+    auto& areas = *reinterpret_cast<std::vector<ScreenRect>*>(list);
     if (mi.dwFlags & MONITORINFOF_PRIMARY) {
-        screens.insert(screens.begin(), s);
+        areas.insert(areas.begin(), Screen(mi.rcWork));
     } else {
-        screens.push_back(s);
+        areas.push_back(Screen(mi.rcWork));
     }
     return TRUE;
 }
 
-// The screens, the primary one first.
-std::vector<ScreenRect> Screens() {
-    std::vector<ScreenRect> screens;
-    EnumDisplayMonitors(nullptr, nullptr, &NoteMonitor, reinterpret_cast<LPARAM>(&screens));
-    return screens;
+// The monitors' work areas (each screen less its task bar), the primary one first.
+std::vector<ScreenRect> WorkAreas() {
+    std::vector<ScreenRect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, &NoteWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// Where the window stands on the screen; a minimised one, where it stands when restored.
+Point RestoredPosition(HWND hwnd) {
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!IsIconic(hwnd) || !GetWindowPlacement(hwnd, &wp) ||
+        !GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) {
+        return {frame.left, frame.top};
+    }
+    return ScreenFromWorkspace({wp.rcNormalPosition.left, wp.rcNormalPosition.top},
+                               Screen(mi.rcMonitor), Screen(mi.rcWork));
 }
 
 HICON AppIcon(int size) {
@@ -230,8 +249,7 @@ void TForm1::FormShow() {
 
     RECT frame;
     GetWindowRect(Handle, &frame);
-    const Point at =
-        PlaceWindow(Fmx, Fmy, frame.right - frame.left, frame.bottom - frame.top, Screens());
+    const Point at = PlaceWindow(Fmx, Fmy, frame.right - frame.left, kDesignDpi, WorkAreas());
     SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     SetText(LabelM, u"");
@@ -261,14 +279,9 @@ void TForm1::CountEntLtp() {
 void TForm1::FormClose() {
     if (OKflag) RunGaibuProc();
     JG.reset();
-    // A minimised window reports where it stands when restored.
-    WINDOWPLACEMENT wp{};
-    wp.length = sizeof(wp);
-    RECT frame;
-    GetWindowRect(Handle, &frame);
-    if (IsIconic(Handle) && GetWindowPlacement(Handle, &wp)) frame = wp.rcNormalPosition;
-    Fmx = frame.left;
-    Fmy = frame.top;
+    const Point at = RestoredPosition(Handle);
+    Fmx = at.x;
+    Fmy = at.y;
     SaveDatFile(DatFile);
 }
 

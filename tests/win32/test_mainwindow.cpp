@@ -446,13 +446,14 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT s = mi.rcMonitor;
+    const RECT s = mi.rcWork;
     const POINT primary{s.left + 50, s.top + 50};
     const std::pair<POINT, POINT> cases[] = {
         {{-5000, -5000}, primary},
         {{s.right + 1, 10}, primary},
         {{s.left + 30, s.top + 40}, {s.left + 30, s.top + 40}},
-        {{-400, 20}, {-400, 20}},  // partly on screen: left as it is
+        {{-400, 20}, {-400, 20}},             // the title bar partly on screen: left as it is
+        {{s.left + 30, s.top - 5}, primary},  // the title bar's top above the work area
     };
     for (const auto& [saved, want] : cases) {
         folder_->Write(L"q907.dat", SettingsBytes(saved.x, saved.y, false, false, false, {}));
@@ -461,4 +462,18 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
         f.Close();
         EXPECT_EQ(SettingsLines(folder_->Read(L"q907.dat")).at(0), std::to_string(want.x));
     }
+}
+
+TEST_F(MainWindow, ClosingWhileMinimisedSavesWhereTheWindowStandsOnTheScreen) {
+    folder_->Write(L"q907.dat", SettingsBytes(140, 90, false, false, false, {}));
+    TForm1& f = Show();
+    ASSERT_EQ(ui::WindowPos(f.Handle), (POINT{140, 90}));
+    ShowWindow(f.Handle, SW_MINIMIZE);
+    ui::Pump(f);
+    ASSERT_TRUE(IsIconic(f.Handle));
+    f.Close();
+    const std::vector<std::string> dat = SettingsLines(folder_->Read(L"q907.dat"));
+    ASSERT_GE(dat.size(), 2u);
+    EXPECT_EQ(dat[0], "140");
+    EXPECT_EQ(dat[1], "90");
 }
