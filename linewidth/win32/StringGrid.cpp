@@ -347,17 +347,31 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (OnKeyDown(wp)) return 0;
             break;
         case WM_CHAR:
-            if (wp >= 0x20 && !editor_) {
-                const std::u16string typed(1, static_cast<char16_t>(wp));
-                StartEdit(&typed);
-            }
+        case WM_IME_CHAR:
+            OnChar(wp, lp);
             return 0;
+        case WM_IME_STARTCOMPOSITION:
+            // The composition goes on in the editor of the current cell, which takes the
+            // characters when they are committed.
+            if (!editor_) {
+                const std::u16string none;
+                StartEdit(&none);
+            }
+            if (editor_) return SendMessageW(editor_, msg, wp, lp);
+            break;
         case WM_VSCROLL:
             OnVScroll(wp);
             return 0;
-        case WM_MOUSEWHEEL:
-            ScrollTo(topRow_ - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3);
+        case WM_MOUSEWHEEL: {
+            UINT lines = 3;
+            SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+            // More lines than the grid has rows scroll it to its end all the same.
+            const int perNotch = lines == WHEEL_PAGESCROLL
+                                     ? FullyVisibleRows()
+                                     : static_cast<int>(std::min(lines, static_cast<UINT>(rows_)));
+            ScrollTo(topRow_ - wheel_.Turn(GET_WHEEL_DELTA_WPARAM(wp), perNotch));
             return 0;
+        }
         case WM_NCDESTROY:
             hwnd_ = nullptr;
             break;
@@ -365,6 +379,19 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// A character typed on the grid starts editing the current cell with it. Characters that were
+// queued for the grid before the editor took the focus (the rest of a committed composition,
+// or fast typing) go on into the editor.
+void TStringGrid::OnChar(WPARAM ch, LPARAM lp) {
+    if (ch < 0x20) return;
+    if (editor_) {
+        SendMessageW(editor_, WM_CHAR, ch, lp);
+        return;
+    }
+    const std::u16string typed(1, static_cast<char16_t>(ch));
+    StartEdit(&typed);
 }
 
 void TStringGrid::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "WheelSteps.h"
+
 class TStringGrid {
   public:
     // A range of cells, both corners included.
@@ -85,6 +87,7 @@ class TStringGrid {
     void UpdateScrollBar();
     void StartEdit(const std::u16string* replacement);
     void EndEdit(bool keep, bool refocus);
+    void OnChar(WPARAM ch, LPARAM lp);
     void DragTo(POINT pt);
 
     HWND hwnd_ = nullptr;
@@ -100,4 +103,5 @@ class TStringGrid {
     HWND editor_ = nullptr;
     std::pair<int, int> editCell_{0, 0};
     bool ending_ = false;
+    linewidth::WheelSteps wheel_;
 };
