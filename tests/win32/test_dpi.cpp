@@ -199,3 +199,12 @@ TEST_F(Dpi, MoveToAMonitorOfAnotherResolutionScalesTheWindowAndBack) {
     EXPECT_EQ(FontHeight(f.Label2), FontAt(d));
     ExpectGridColumnsShown(*f.StringGrid1, d);
 }
+
+// The one scaling rule rounds as the system's MulDiv does, which the system's own scaling uses.
+TEST_F(Dpi, ScaledRoundsAsMulDiv) {
+    for (int d : {72, 96, 120, 144, 168, 192, 240, 288}) {
+        for (int v = -600; v <= 600; ++v) {
+            ASSERT_EQ(linewidth::Scaled(v, d), MulDiv(v, d, 96)) << v << " at " << d;
+        }
+    }
+}
