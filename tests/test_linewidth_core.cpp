@@ -1,5 +1,6 @@
 // The line width changer without its window: line-type rows, census, width cells, the OK
-// checks, the width rule, settings files, window placement and the headless job.
+// checks, the width rule, settings files, window placement, the window's scale, the wheel and
+// the headless job.
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -13,10 +14,12 @@
 #include "LineTypes.h"
 #include "Messages.h"
 #include "MyFunc.h"
+#include "Scale.h"
 #include "Settings.h"
 #include "Support.h"
 #include "TextFile.h"
 #include "ToolFlow.h"
+#include "WheelSteps.h"
 #include "WidthCells.h"
 #include "WidthJob.h"
 #include "WindowPlace.h"
@@ -497,28 +500,119 @@ TEST(NamedSettings, LoadTakesTheNameStoredInTheFile) {
 
 // ---- window placement
 
-TEST(WindowPlace, KeepsAPositionOnSomeScreenElseGoesToFiftyFifty) {
-    const std::vector<ScreenRect> two = {{0, 0, 1920, 1080}, {1920, 0, 1280, 1024}};
+// The title bar's band is the top 20 pixels over at least 50 of the width, at 96 DPI; at
+// 192 DPI 40 and 100.
+TEST(WindowPlace, KeepsAPositionWhoseTitleBarLiesOnSomeWorkAreaElseGoesToFiftyFifty) {
+    // Work areas: a task bar 40 high at the bottom of the first monitor (1920 x 1080), one 60
+    // wide at the left of the second (1280 x 1024, right of the first).
+    const std::vector<ScreenRect> two = {{0, 0, 1920, 1040}, {1980, 0, 1220, 1024}};
     const std::vector<ScreenRect> offset = {{100, 200, 800, 600}};
+    const std::vector<ScreenRect> none;
     struct Case {
-        int32_t x, y;
-        const std::vector<ScreenRect>* screens;
+        const char* name;
+        int32_t x, y, dpi;
+        const std::vector<ScreenRect>* areas;
         Point want;
     };
-    const std::vector<ScreenRect> none;
     const Case cases[] = {
-        {300, 200, &two, {300, 200}},
-        {2500, 500, &two, {2500, 500}},       // on the second screen
-        {-469, 10, &two, {-469, 10}},         // one column still on screen
-        {-470, 10, &two, {50, 50}},           // just left of every screen
-        {10, 1080, &two, {50, 50}},           // just below
-        {3200, 0, &two, {50, 50}},            // right of the second screen
-        {-5000, -5000, &offset, {150, 250}},  // 50, 50 within the primary screen
-        {INT_MAX, INT_MAX, &two, {50, 50}},
-        {-5000, -5000, &none, {-5000, -5000}},
+        {"inside", 300, 200, 96, &two, {300, 200}},
+        {"on the second monitor", 2500, 500, 96, &two, {2500, 500}},
+        {"50 columns left of the first", -420, 10, 96, &two, {-420, 10}},
+        {"49 columns left of the first", -421, 10, 96, &two, {50, 50}},
+        {"50 columns right of the first", 1870, 10, 96, &two, {1870, 10}},
+        {"top edge on the screen's edge", 300, 0, 96, &two, {300, 0}},
+        {"one pixel above the screen", 300, -1, 96, &two, {50, 50}},
+        {"band just above the task bar", 300, 1020, 96, &two, {300, 1020}},
+        {"band reaching into the task bar", 300, 1021, 96, &two, {50, 50}},
+        {"at 192 DPI the band is 40 high", 300, 1000, 192, &two, {300, 1000}},
+        {"at 192 DPI 40 do not fit", 300, 1001, 192, &two, {50, 50}},
+        {"at 192 DPI 100 columns are needed", -370, 10, 192, &two, {-370, 10}},
+        {"at 192 DPI 99 are too few", -371, 10, 192, &two, {50, 50}},
+        {"right of the second monitor", 3200, 0, 96, &two, {50, 50}},
+        {"50, 50 within the primary work area", -5000, -5000, 96, &offset, {150, 250}},
+        {"far away", INT_MAX, INT_MAX, 96, &two, {50, 50}},
+        {"no work areas known", -5000, -5000, 96, &none, {-5000, -5000}},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PlaceWindow(c.x, c.y, 470, 355, *c.screens), c.want) << c.x << ", " << c.y;
+        EXPECT_EQ(PlaceWindow(c.x, c.y, 470, c.dpi, *c.areas), c.want) << c.name;
+    }
+    // A window narrower than the band's width needs its whole width on the work area.
+    EXPECT_EQ(PlaceWindow(-10, 10, 40, 96, two), (Point{50, 50}));
+    EXPECT_EQ(PlaceWindow(0, 10, 40, 96, two), (Point{0, 10}));
+}
+
+TEST(WindowPlace, WorkspaceCoordinatesBecomeScreenCoordinates) {
+    struct Case {
+        const char* name;
+        ScreenRect monitor, work;
+        Point workspace, screen;
+    };
+    const Case cases[] = {
+        {"task bar at the bottom", {0, 0, 1920, 1080}, {0, 0, 1920, 1040}, {300, 200}, {300, 200}},
+        {"task bar at the left", {0, 0, 1920, 1080}, {60, 0, 1860, 1080}, {300, 200}, {360, 200}},
+        {"task bar at the top", {0, 0, 1920, 1080}, {0, 40, 1920, 1040}, {300, 200}, {300, 240}},
+        {"second monitor, task bar at its left",
+         {1920, -100, 1280, 1024},
+         {1980, -100, 1220, 1024},
+         {2100, 0},
+         {2160, 0}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ScreenFromWorkspace(c.workspace, c.monitor, c.work), c.screen) << c.name;
+    }
+}
+
+// ---- the window's scale and the wheel
+
+TEST(Scale, DesignSizesScaleAsMulDivRounds) {
+    struct Case {
+        int32_t value, dpi, want;
+    };
+    const Case cases[] = {
+        {470, 96, 470},  {355, 96, 355}, {470, 144, 705}, {355, 144, 533},
+        {13, 120, 16},   {13, 144, 20},  {13, 192, 26},   {61, 144, 92},
+        {59, 144, 89},   {59, 120, 74},  {1, 120, 1},     {1, 144, 2},
+        {0, 144, 0},     {-1, 144, -2},  {-13, 144, -20}, {-5, 120, -6},
+        {313, 168, 548}, {1, 72, 1},     {3, 72, 2},      {INT32_MAX, 96, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Scaled(c.value, c.dpi), c.want) << c.value << " at " << c.dpi;
+    }
+}
+
+TEST(Scale, TheFontNeverGrowsFasterThanItsBoxes) {
+    const std::pair<int32_t, int32_t> cases[] = {{96, 13},  {120, 16}, {144, 19}, {168, 22},
+                                                 {192, 26}, {288, 39}, {72, 9}};
+    for (const auto& [dpi, want] : cases) {
+        EXPECT_EQ(ScaledFont(13, dpi), want) << dpi;
+        EXPECT_LE(int64_t{ScaledFont(13, dpi)} * kDesignDpi, int64_t{13} * dpi) << dpi;
+    }
+}
+
+TEST(WheelSteps, KeepsPartsOfANotchUntilTheyMakeALine) {
+    struct Case {
+        const char* name;
+        int32_t linesPerNotch;
+        std::vector<int32_t> deltas;
+        std::vector<int32_t> lines;  // after each delta
+    };
+    const Case cases[] = {
+        {"one notch down", 3, {-120}, {-3}},
+        {"three parts of 40 make a notch", 3, {-40, -40, -40}, {-1, -1, -1}},
+        {"parts of 30 at three lines", 3, {30, 30, 30, 30}, {0, 1, 1, 1}},
+        {"one line per notch", 1, {-40, -40, -40, -40}, {0, 0, -1, 0}},
+        {"small parts add up", 3, {8, 8, 8, 8, 8}, {0, 0, 0, 0, 1}},
+        {"a turn back drops the kept part", 1, {100, -20, -100}, {0, 0, -1}},
+        {"two notches at once", 3, {240}, {6}},
+        {"a page per notch", 7, {-60, -60}, {-3, -4}},
+        {"wheel scrolling switched off", 0, {-120, -120}, {0, 0}},
+        {"odd sizes leave no drift", 3, {-50, -50, -50, -50, -50, -50}, {-1, -1, -1, -2, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        WheelSteps w;
+        std::vector<int32_t> got;
+        for (int32_t d : c.deltas) got.push_back(w.Turn(d, c.linesPerNotch));
+        EXPECT_EQ(got, c.lines) << c.name;
     }
 }
 

@@ -1,23 +1,35 @@
 #include "WindowPlace.h"
 
+#include <algorithm>
+
+#include "Scale.h"
+
 namespace linewidth {
 
 namespace {
 
-bool Overlaps(int64_t x, int64_t y, int64_t w, int64_t h, const ScreenRect& s) {
-    return x < int64_t{s.x} + s.w && int64_t{s.x} < x + w && y < int64_t{s.y} + s.h &&
-           int64_t{s.y} < y + h;
+bool Grabbable(int64_t x, int64_t y, int64_t w, int64_t band, int64_t least, const ScreenRect& a) {
+    const int64_t left = a.x, top = a.y, right = left + a.w, bottom = top + a.h;
+    if (y < top || y + band > bottom) return false;
+    const int64_t shown = std::min(x + w, right) - std::max(x, left);
+    return shown >= std::min(least, w);
 }
 
 }  // namespace
 
-Point PlaceWindow(int32_t x, int32_t y, int32_t w, int32_t h,
-                  const std::vector<ScreenRect>& screens) {
-    if (screens.empty()) return {x, y};
-    for (const ScreenRect& s : screens) {
-        if (Overlaps(x, y, w, h, s)) return {x, y};
+Point PlaceWindow(int32_t x, int32_t y, int32_t w, int32_t dpi,
+                  const std::vector<ScreenRect>& workAreas) {
+    if (workAreas.empty()) return {x, y};
+    const int32_t band = Scaled(kGrabHeight, dpi);
+    const int32_t least = Scaled(kGrabWidth, dpi);
+    for (const ScreenRect& a : workAreas) {
+        if (Grabbable(x, y, w, band, least, a)) return {x, y};
     }
-    return {screens.front().x + 50, screens.front().y + 50};
+    return {workAreas.front().x + 50, workAreas.front().y + 50};
+}
+
+Point ScreenFromWorkspace(Point p, const ScreenRect& monitor, const ScreenRect& workArea) {
+    return {p.x + (workArea.x - monitor.x), p.y + (workArea.y - monitor.y)};
 }
 
 }  // namespace linewidth

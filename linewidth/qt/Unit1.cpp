@@ -15,11 +15,11 @@
 #include <QShowEvent>
 
 #include "AppIcon.h"
-#include "Census.h"
 #include "LineTypes.h"
 #include "Messages.h"
 #include "MyFunc.h"
 #include "Prompts.h"
+#include "Scale.h"
 #include "StringGrid.h"
 #include "ToolFlow.h"
 #include "WidthCells.h"
@@ -233,19 +233,19 @@ void TForm1::FormShow() {
     DatFile = DatFilePath(U(exePath_));
     OpenDatFile(DatFile);
 
-    std::vector<ScreenRect> screens;
+    // The work areas (each screen less its task bars), the primary one first. Qt gives sizes
+    // in its own device-independent pixels, which are the 96-DPI design's.
+    std::vector<ScreenRect> areas;
     const QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary) {
-        const QRect g = primary->geometry();
-        screens.push_back({g.x(), g.y(), g.width(), g.height()});
-    }
+    auto note = [&areas](const QScreen* s) {
+        const QRect g = s->availableGeometry();
+        areas.push_back({g.x(), g.y(), g.width(), g.height()});
+    };
+    if (primary) note(primary);
     for (const QScreen* s : QGuiApplication::screens()) {
-        if (s == primary) continue;
-        const QRect g = s->geometry();
-        screens.push_back({g.x(), g.y(), g.width(), g.height()});
+        if (s != primary) note(s);
     }
-    const QSize size = frameGeometry().size();
-    const Point at = PlaceWindow(Fmx, Fmy, size.width(), size.height(), screens);
+    const Point at = PlaceWindow(Fmx, Fmy, frameGeometry().width(), kDesignDpi, areas);
     move(at.x, at.y);
 
     OKflag = false;

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include "Scale.h"
 #include "WinText.h"
 
 namespace controls {
@@ -81,11 +82,11 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
 
 }  // namespace
 
-HFONT WindowFont() {
+HFONT WindowFont(UINT dpi) {
     const wchar_t* face = FaceInstalled(L"Tahoma") ? L"Tahoma" : L"MS Shell Dlg";
-    return CreateFontW(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                       DEFAULT_PITCH | FF_SWISS, face);
+    return CreateFontW(-linewidth::ScaledFont(13, static_cast<int>(dpi)), 0, 0, 0, FW_NORMAL, FALSE,
+                       FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
 HWND Panel(HWND parent, const Bounds& b, HBRUSH back) {

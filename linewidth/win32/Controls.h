@@ -1,5 +1,5 @@
 // The pieces the window is built from: its font, panels, and the platform's controls placed at
-// fixed pixel positions.
+// the pixel positions of the 96-DPI design.
 #pragma once
 
 #include <windows.h>
@@ -15,9 +15,10 @@ struct Bounds {
     RECT Rect() const { return {x, y, x + w, y + h}; }
 };
 
-// Tahoma, 13 pixels high, where it is installed; else the system's dialog face. Always with the
-// default character set, so that the system links in a face for the Japanese captions.
-HFONT WindowFont();
+// Tahoma, 13 pixels high at 96 DPI and scaled to dpi, where it is installed; else the
+// system's dialog face. Always with the default character set, so that the system links in a
+// face for the Japanese captions.
+HFONT WindowFont(UINT dpi);
 
 // A raised panel filled with back. Controls on it report to the top-level window.
 HWND Panel(HWND parent, const Bounds& b, HBRUSH back);

@@ -5,13 +5,17 @@
 
 #include <algorithm>
 
+#include "Scale.h"
 #include "WinText.h"
 
 namespace {
 
 constexpr wchar_t kClassName[] = L"TStringGrid";
-constexpr int kLine = 1;  // grid line width
+// The lines between the cells are hairlines at every resolution, as the system draws its own
+// lists' lines.
+constexpr int kLine = 1;
 constexpr int kTextIndent = 2;
+constexpr int kEditorHeight = 16;  // one line of the 13-pixel font
 
 void RegisterGridClass(WNDPROC proc) {
     WNDCLASSEXW wc{};
@@ -38,7 +42,9 @@ TStringGrid::TStringGrid(HWND parent, const RECT& bounds, int rows, int cols, in
       cols_(cols),
       fixedRows_(fixedRows),
       fixedCols_(fixedCols),
-      colWidths_(static_cast<std::size_t>(cols), 64),
+      designColWidths_(static_cast<std::size_t>(cols), 64),
+      colWidths_(designColWidths_),
+      textIndent_(kTextIndent),
       cells_(static_cast<std::size_t>(rows * cols)),
       current_(fixedRows, fixedCols),
       anchor_(fixedRows, fixedCols),
@@ -60,13 +66,33 @@ TStringGrid::~TStringGrid() {
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
-    colWidths_[static_cast<std::size_t>(col)] = width;
+    designColWidths_[static_cast<std::size_t>(col)] = width;
+    colWidths_[static_cast<std::size_t>(col)] = linewidth::Scaled(width, static_cast<int>(dpi_));
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
 void TStringGrid::SetRowHeight(int height) {
-    rowHeight_ = height;
+    designRowHeight_ = height;
+    rowHeight_ = linewidth::Scaled(height, static_cast<int>(dpi_));
     UpdateScrollBar();
+    InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+void TStringGrid::SetDpi(UINT dpi, HFONT font) {
+    dpi_ = dpi;
+    font_ = font;
+    const int d = static_cast<int>(dpi);
+    for (std::size_t c = 0; c < colWidths_.size(); ++c)
+        colWidths_[c] = linewidth::Scaled(designColWidths_[c], d);
+    rowHeight_ = linewidth::Scaled(designRowHeight_, d);
+    textIndent_ = linewidth::Scaled(kTextIndent, d);
+    // The same rows stay on top as far as the new row height lets them.
+    topRow_ = std::clamp(topRow_, fixedRows_, MaxTopRow());
+    UpdateScrollBar();
+    if (editor_) {
+        SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        PlaceEditor();
+    }
     InvalidateRect(hwnd_, nullptr, FALSE);
 }
 
@@ -198,12 +224,10 @@ void TStringGrid::StartEdit(const std::u16string* replacement) {
     EnsureVisible(current_.first);
     anchor_ = current_;
     editCell_ = current_;
-    const RECT r = CellRect(current_.first, current_.second);
-    editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, r.left,
-                              r.top + (rowHeight_ - 16) / 2, r.right - r.left, 16, hwnd_, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0,
+                              hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN, kTextIndent - 1);
+    PlaceEditor();
     SetWindowSubclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
     const std::u16string& text =
         replacement ? *replacement : Cell(editCell_.first, editCell_.second);
@@ -212,6 +236,15 @@ void TStringGrid::StartEdit(const std::u16string* replacement) {
     const LPARAM end = static_cast<LPARAM>(text.size());
     SendMessageW(editor_, EM_SETSEL, static_cast<WPARAM>(end), end);
     InvalidateRect(hwnd_, nullptr, FALSE);
+}
+
+// The editor lies over its cell, one line of text high, centred in the row.
+void TStringGrid::PlaceEditor() {
+    const RECT r = CellRect(editCell_.first, editCell_.second);
+    const int height = linewidth::Scaled(kEditorHeight, static_cast<int>(dpi_));
+    SetWindowPos(editor_, nullptr, r.left, r.top + (rowHeight_ - height) / 2, r.right - r.left,
+                 height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(editor_, EM_SETMARGINS, EC_LEFTMARGIN, textIndent_ - 1);
 }
 
 void TStringGrid::EndEdit(bool keep, bool refocus) {
@@ -285,7 +318,7 @@ void TStringGrid::Paint(HDC dc) {
             FillRect(mem, &cell, GetSysColorBrush(back));
             SetTextColor(mem, GetSysColor(fore));
             RECT text = cell;
-            text.left += kTextIndent;
+            text.left += textIndent_;
             const std::wstring s = W(Cell(row, col));
             DrawTextW(mem, s.c_str(), static_cast<int>(s.size()), &text,
                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS);
@@ -347,17 +380,31 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             if (OnKeyDown(wp)) return 0;
             break;
         case WM_CHAR:
-            if (wp >= 0x20 && !editor_) {
-                const std::u16string typed(1, static_cast<char16_t>(wp));
-                StartEdit(&typed);
-            }
+        case WM_IME_CHAR:
+            OnChar(wp, lp);
             return 0;
+        case WM_IME_STARTCOMPOSITION:
+            // The composition goes on in the editor of the current cell, which takes the
+            // characters when they are committed.
+            if (!editor_) {
+                const std::u16string none;
+                StartEdit(&none);
+            }
+            if (editor_) return SendMessageW(editor_, msg, wp, lp);
+            break;
         case WM_VSCROLL:
             OnVScroll(wp);
             return 0;
-        case WM_MOUSEWHEEL:
-            ScrollTo(topRow_ - GET_WHEEL_DELTA_WPARAM(wp) / WHEEL_DELTA * 3);
+        case WM_MOUSEWHEEL: {
+            UINT lines = 3;
+            SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+            // More lines than the grid has rows scroll it to its end all the same.
+            const int perNotch = lines == WHEEL_PAGESCROLL
+                                     ? FullyVisibleRows()
+                                     : static_cast<int>(std::min(lines, static_cast<UINT>(rows_)));
+            ScrollTo(topRow_ - wheel_.Turn(GET_WHEEL_DELTA_WPARAM(wp), perNotch));
             return 0;
+        }
         case WM_NCDESTROY:
             hwnd_ = nullptr;
             break;
@@ -365,6 +412,19 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             break;
     }
     return DefWindowProcW(hwnd_, msg, wp, lp);
+}
+
+// A character typed on the grid starts editing the current cell with it. Characters that were
+// queued for the grid before the editor took the focus (the rest of a committed composition,
+// or fast typing) go on into the editor.
+void TStringGrid::OnChar(WPARAM ch, LPARAM lp) {
+    if (ch < 0x20) return;
+    if (editor_) {
+        SendMessageW(editor_, WM_CHAR, ch, lp);
+        return;
+    }
+    const std::u16string typed(1, static_cast<char16_t>(ch));
+    StartEdit(&typed);
 }
 
 void TStringGrid::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {

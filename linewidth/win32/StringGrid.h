@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "WheelSteps.h"
+
 class TStringGrid {
   public:
     // A range of cells, both corners included.
@@ -29,10 +31,14 @@ class TStringGrid {
     int ColCount() const { return cols_; }
     int FixedRows() const { return fixedRows_; }
     int FixedCols() const { return fixedCols_; }
+    // Widths and heights are set as designed for 96 DPI and read in pixels at the grid's
+    // resolution.
     int ColWidth(int col) const { return colWidths_[static_cast<std::size_t>(col)]; }
     void SetColWidth(int col, int width);
     int RowHeight() const { return rowHeight_; }
     void SetRowHeight(int height);
+    // Draws at the resolution dpi with font (made for it), which the grid does not own.
+    void SetDpi(UINT dpi, HFONT font);
 
     // The text of a cell; empty for a cell that was never written.
     const std::u16string& Cell(int row, int col) const;
@@ -84,14 +90,20 @@ class TStringGrid {
     void EnsureVisible(int row);
     void UpdateScrollBar();
     void StartEdit(const std::u16string* replacement);
+    void PlaceEditor();
     void EndEdit(bool keep, bool refocus);
+    void OnChar(WPARAM ch, LPARAM lp);
     void DragTo(POINT pt);
 
     HWND hwnd_ = nullptr;
     HFONT font_;
     int rows_, cols_, fixedRows_, fixedCols_;
-    std::vector<int> colWidths_;
+    UINT dpi_ = 96;
+    std::vector<int> designColWidths_;
+    int designRowHeight_ = 24;
+    std::vector<int> colWidths_;  // the design's sizes at dpi_
     int rowHeight_ = 24;
+    int textIndent_;
     std::vector<std::u16string> cells_;
     std::pair<int, int> current_;
     std::pair<int, int> anchor_;
@@ -100,4 +112,5 @@ class TStringGrid {
     HWND editor_ = nullptr;
     std::pair<int, int> editCell_{0, 0};
     bool ending_ = false;
+    linewidth::WheelSteps wheel_;
 };

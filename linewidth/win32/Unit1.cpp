@@ -5,12 +5,13 @@
 
 #include <vector>
 
-#include "Census.h"
 #include "Controls.h"
+#include "Dpi.h"
 #include "DrawingFile.h"
 #include "LineTypes.h"
 #include "Messages.h"
 #include "MyFunc.h"
+#include "Scale.h"
 #include "StringGrid.h"
 #include "ToolFlow.h"
 #include "WidthCells.h"
@@ -58,26 +59,50 @@ TFileDialog SettingsDialog(std::u16string_view title, bool save) {
     return d;
 }
 
-BOOL CALLBACK NoteMonitor(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
+ScreenRect Screen(const RECT& r) {
+    return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+BOOL CALLBACK NoteWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     if (!GetMonitorInfoW(monitor, &mi)) return TRUE;
-    auto& screens = *reinterpret_cast<std::vector<ScreenRect>*>(list);
-    const ScreenRect s{mi.rcMonitor.left, mi.rcMonitor.top, mi.rcMonitor.right - mi.rcMonitor.left,
-                       mi.rcMonitor.bottom - mi.rcMonitor.top};
+    auto& areas = *reinterpret_cast<std::vector<ScreenRect>*>(list);
     if (mi.dwFlags & MONITORINFOF_PRIMARY) {
-        screens.insert(screens.begin(), s);
+        areas.insert(areas.begin(), Screen(mi.rcWork));
     } else {
-        screens.push_back(s);
+        areas.push_back(Screen(mi.rcWork));
     }
     return TRUE;
 }
 
-// The screens, the primary one first.
-std::vector<ScreenRect> Screens() {
-    std::vector<ScreenRect> screens;
-    EnumDisplayMonitors(nullptr, nullptr, &NoteMonitor, reinterpret_cast<LPARAM>(&screens));
-    return screens;
+// The monitors' work areas (each screen less its task bar), the primary one first.
+std::vector<ScreenRect> WorkAreas() {
+    std::vector<ScreenRect> areas;
+    EnumDisplayMonitors(nullptr, nullptr, &NoteWorkArea, reinterpret_cast<LPARAM>(&areas));
+    return areas;
+}
+
+// Where the window stands on the screen; a minimised one, where it stands when restored.
+Point RestoredPosition(HWND hwnd) {
+    RECT frame;
+    GetWindowRect(hwnd, &frame);
+    WINDOWPLACEMENT wp{};
+    wp.length = sizeof(wp);
+    MONITORINFO mi{};
+    mi.cbSize = sizeof(mi);
+    if (!IsIconic(hwnd) || !GetWindowPlacement(hwnd, &wp) ||
+        !GetMonitorInfoW(MonitorFromWindow(hwnd, MONITOR_DEFAULTTONEAREST), &mi)) {
+        return {frame.left, frame.top};
+    }
+    return ScreenFromWorkspace({wp.rcNormalPosition.left, wp.rcNormalPosition.top},
+                               Screen(mi.rcMonitor), Screen(mi.rcWork));
+}
+
+// The design's rectangle at dpi.
+RECT ScaledRect(const RECT& r, UINT dpi) {
+    const auto d = static_cast<int32_t>(dpi);
+    return {Scaled(r.left, d), Scaled(r.top, d), Scaled(r.right, d), Scaled(r.bottom, d)};
 }
 
 HICON AppIcon(int size) {
@@ -93,10 +118,7 @@ TForm1::TForm1(std::u16string exePath, Prompts* prompts)
       exePath_(std::move(exePath)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()),
-      font_(controls::WindowFont()),
-      green_(CreateSolidBrush(controls::kMoneyGreen)),
-      iconBig_(AppIcon(GetSystemMetrics(SM_CXICON))),
-      iconSmall_(AppIcon(GetSystemMetrics(SM_CXSMICON))) {
+      green_(CreateSolidBrush(controls::kMoneyGreen)) {
     WNDCLASSEXW wc{};
     if (!GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &wc)) {
         wc.cbSize = sizeof(wc);
@@ -106,15 +128,59 @@ TForm1::TForm1(std::u16string exePath, Prompts* prompts)
         wc.lpszClassName = kFormClass;
         RegisterClassExW(&wc);
     }
-    RECT frame{0, 0, kClientWidth, kClientHeight};
-    AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
     CreateWindowExW(kFormExStyle, kFormClass, W(kAppTitle).c_str(), kFormStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                    nullptr, GetModuleHandleW(nullptr), this);
-    SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
-    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(iconBig_));
-    SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(iconSmall_));
+                    CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
+                    GetModuleHandleW(nullptr), this);
+    // The controls are made at their design places, which are kept, then scaled to the
+    // resolution of the monitor the window is on.
     CreateControls();
+    EnumChildWindows(
+        Handle,
+        [](HWND child, LPARAM self) -> BOOL {
+            RECT r;
+            GetWindowRect(child, &r);
+            MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&r), 2);
+            reinterpret_cast<TForm1*>(self)->design_.emplace_back(child, r);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(this));
+    const UINT dpi = dpi::OfWindow(Handle);
+    ApplyDpi(dpi);
+    const RECT frame = FrameAt(dpi);
+    SetWindowPos(Handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void TForm1::ApplyDpi(UINT dpi) {
+    dpi_ = dpi;
+    HFONT old = font_;
+    font_ = controls::WindowFont(dpi);
+    SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    for (const auto& [w, r] : design_) {
+        const RECT at = ScaledRect(r, dpi);
+        SetWindowPos(w, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        SendMessageW(w, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    }
+    StringGrid1->SetDpi(dpi, font_);
+    if (old) DeleteObject(old);
+
+    HICON bigIcon = AppIcon(dpi::Metric(SM_CXICON, dpi));
+    HICON smallIcon = AppIcon(dpi::Metric(SM_CXSMICON, dpi));
+    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    if (iconBig_) DestroyIcon(iconBig_);
+    if (iconSmall_) DestroyIcon(iconSmall_);
+    iconBig_ = bigIcon;
+    iconSmall_ = smallIcon;
+    RedrawWindow(Handle, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
+RECT TForm1::FrameAt(UINT dpi) const {
+    const auto d = static_cast<int32_t>(dpi);
+    return dpi::Frame({0, 0, Scaled(kClientWidth, d), Scaled(kClientHeight, d)}, kFormStyle,
+                      kFormExStyle, dpi);
 }
 
 TForm1::~TForm1() {
@@ -235,7 +301,7 @@ void TForm1::FormShow() {
     RECT frame;
     GetWindowRect(Handle, &frame);
     const Point at =
-        PlaceWindow(Fmx, Fmy, frame.right - frame.left, frame.bottom - frame.top, Screens());
+        PlaceWindow(Fmx, Fmy, frame.right - frame.left, static_cast<int32_t>(dpi_), WorkAreas());
     SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 
     OKflag = false;
@@ -267,14 +333,9 @@ void TForm1::CountEntLtp() {
 void TForm1::FormClose() {
     if (OKflag) RunGaibuProc();
     JG.reset();
-    // A minimised window reports where it stands when restored.
-    WINDOWPLACEMENT wp{};
-    wp.length = sizeof(wp);
-    RECT frame;
-    GetWindowRect(Handle, &frame);
-    if (IsIconic(Handle) && GetWindowPlacement(Handle, &wp)) frame = wp.rcNormalPosition;
-    Fmx = frame.left;
-    Fmy = frame.top;
+    const Point at = RestoredPosition(Handle);
+    Fmx = at.x;
+    Fmy = at.y;
     SaveDatFile(DatFile);
 }
 
@@ -477,6 +538,20 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CLOSE:
             Close();
             return 0;
+        // Moved to a monitor of another resolution: the system asks for the window's size
+        // there, then suggests the rectangle that holds it.
+        case WM_GETDPISCALEDSIZE: {
+            const RECT frame = FrameAt(static_cast<UINT>(wp));
+            *reinterpret_cast<SIZE*>(lp) = {frame.right - frame.left, frame.bottom - frame.top};
+            return TRUE;
+        }
+        case WM_DPICHANGED: {
+            ApplyDpi(HIWORD(wp));
+            const auto* r = reinterpret_cast<const RECT*>(lp);
+            SetWindowPos(Handle, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
         default:
             break;
     }

@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "DrawingFile.h"
 #include "JwwGaibu.h"
@@ -87,6 +88,10 @@ class TForm1 : public linewidth::Settings {
     static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
     void CreateControls();
+    // Scales the window's inside from its 96-DPI design to dpi: the font, the icons, every
+    // control's place and size and the grid. The window's own size is left to the caller.
+    void ApplyDpi(UINT dpi);
+    RECT FrameAt(UINT dpi) const;  // the window's outer size at dpi, at 0, 0
     void Command(int id);
     void MarkDefault(HWND button);
 
@@ -101,6 +106,9 @@ class TForm1 : public linewidth::Settings {
     std::u16string exePath_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
+    UINT dpi_ = 96;
+    // Each control with its place in its container as designed for 96 DPI.
+    std::vector<std::pair<HWND, RECT>> design_;
     HFONT font_ = nullptr;
     HBRUSH green_ = nullptr;
     HICON iconBig_ = nullptr;

@@ -377,13 +377,14 @@ class MainWindowTest : public WindowTest {
     }
 
     void positionOffEveryScreenMovesToFiftyFifty() {
-        const QPoint primary = QGuiApplication::primaryScreen()->geometry().topLeft();
-        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+        const QPoint primary = screen.topLeft();
         const std::pair<QPoint, QPoint> cases[] = {
             {{-5000, -5000}, primary + QPoint(50, 50)},
             {{screen.right() + 1, 10}, primary + QPoint(50, 50)},
             {{screen.left() + 30, screen.top() + 40}, {screen.left() + 30, screen.top() + 40}},
-            {{-400, 20}, {-400, 20}},  // partly on screen: left as it is
+            {{-400, 20}, {-400, 20}},  // the title bar partly on screen: left as it is
+            {{screen.left() + 30, screen.top() - 5}, primary + QPoint(50, 50)},  // top cut off
         };
         for (const auto& [saved, want] : cases) {
             folder_->Write("q907.dat",

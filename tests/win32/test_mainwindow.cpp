@@ -369,6 +369,61 @@ TEST_F(MainWindow, ScrolledRowsStayBelowTheHeading) {
     EXPECT_EQ(g.Row(), 4);
 }
 
+TEST_F(MainWindow, WheelPartsAddUpToWholeNotches) {
+    UINT lines = 0;
+    ASSERT_TRUE(SystemParametersInfoW(SPI_GETWHEELSCROLLLINES, 0, &lines, 0));
+    ASSERT_GT(lines, 0u);
+    ASSERT_LT(lines, 10u);
+    TForm1& f = Show();
+    TStringGrid& g = *f.StringGrid1;
+    auto wheel = [&](int delta) {
+        SendMessageW(g.Handle(), WM_MOUSEWHEEL, MAKEWPARAM(0, delta),
+                     ui::At(ui::Centre(g.CellRect(2, 2))));
+    };
+    wheel(-120);
+    const int oneNotch = g.TopRow();
+    EXPECT_EQ(oneNotch, 1 + static_cast<int>(lines));
+    SendMessageW(g.Handle(), WM_VSCROLL, SB_TOP, 0);
+    for (int i = 0; i < 3; ++i) wheel(-40);
+    EXPECT_EQ(g.TopRow(), oneNotch);
+    // A small part alone does not move the grid by a whole notch, and turning back drops it.
+    wheel(-10);
+    EXPECT_EQ(g.TopRow(), oneNotch + static_cast<int>(lines) * 10 / 120);
+    wheel(120);
+    EXPECT_EQ(g.TopRow(), 1 + static_cast<int>(lines) * 10 / 120);
+}
+
+TEST_F(MainWindow, InputMethodTextReachesTheCellEditorInFull) {
+    TForm1& f = Show();
+    TStringGrid& g = *f.StringGrid1;
+    SetFocus(g.Handle());
+    g.SetCurrent(4, 2);
+    // A committed composition arrives as one WM_IME_CHAR per character, all queued for the
+    // window that had the focus when it was committed.
+    for (char16_t c : std::u16string_view(u"１２３")) PostMessageW(g.Handle(), WM_IME_CHAR, c, 1);
+    ui::Pump(f);
+    ASSERT_TRUE(g.Editing());
+    EXPECT_EQ(ui::Text(g.Editor()), u"１２３");
+    ui::Key(f, VK_RETURN);
+    EXPECT_EQ(g.Cell(4, 2), u"１２３");
+
+    // A composition started on the grid goes on in the editor of the current cell, which keeps
+    // its input method (the fill box has none).
+    g.SetCurrent(6, 2);
+    SetFocus(g.Handle());
+    SendMessageW(g.Handle(), WM_IME_STARTCOMPOSITION, 0, 0);
+    ASSERT_TRUE(g.Editing());
+    EXPECT_EQ(GetFocus(), g.Editor());
+    EXPECT_EQ(ui::Text(g.Editor()), u"");
+    HIMC context = ImmGetContext(g.Editor());
+    EXPECT_NE(context, nullptr);
+    ImmReleaseContext(g.Editor(), context);
+    for (char16_t c : std::u16string_view(u"４５")) PostMessageW(g.Editor(), WM_IME_CHAR, c, 1);
+    ui::Pump(f);
+    ui::Key(f, VK_RETURN);
+    EXPECT_EQ(g.Cell(6, 2), u"４５");
+}
+
 TEST_F(MainWindow, FillBoxTakesAtMostFiveCharacters) {
     TForm1& f = Show();
     SetFocus(f.Edit1);
@@ -446,13 +501,14 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
     MONITORINFO mi{};
     mi.cbSize = sizeof(mi);
     GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &mi);
-    const RECT s = mi.rcMonitor;
+    const RECT s = mi.rcWork;
     const POINT primary{s.left + 50, s.top + 50};
     const std::pair<POINT, POINT> cases[] = {
         {{-5000, -5000}, primary},
         {{s.right + 1, 10}, primary},
         {{s.left + 30, s.top + 40}, {s.left + 30, s.top + 40}},
-        {{-400, 20}, {-400, 20}},  // partly on screen: left as it is
+        {{-400, 20}, {-400, 20}},             // the title bar partly on screen: left as it is
+        {{s.left + 30, s.top - 5}, primary},  // the title bar's top above the work area
     };
     for (const auto& [saved, want] : cases) {
         folder_->Write(L"q907.dat", SettingsBytes(saved.x, saved.y, false, false, false, {}));
@@ -461,4 +517,18 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
         f.Close();
         EXPECT_EQ(SettingsLines(folder_->Read(L"q907.dat")).at(0), std::to_string(want.x));
     }
+}
+
+TEST_F(MainWindow, ClosingWhileMinimisedSavesWhereTheWindowStandsOnTheScreen) {
+    folder_->Write(L"q907.dat", SettingsBytes(140, 90, false, false, false, {}));
+    TForm1& f = Show();
+    ASSERT_EQ(ui::WindowPos(f.Handle), (POINT{140, 90}));
+    ShowWindow(f.Handle, SW_MINIMIZE);
+    ui::Pump(f);
+    ASSERT_TRUE(IsIconic(f.Handle));
+    f.Close();
+    const std::vector<std::string> dat = SettingsLines(folder_->Read(L"q907.dat"));
+    ASSERT_GE(dat.size(), 2u);
+    EXPECT_EQ(dat[0], "140");
+    EXPECT_EQ(dat[1], "90");
 }

@@ -135,6 +135,22 @@ TEST_F(ToolFlow, OkRewritesTheDrawingAsQ907CliDoes) {
     EXPECT_EQ(folder_->Read(L"cli.txt"), written);
 }
 
+TEST_F(ToolFlow, FullWidthDigitsFromTheInputMethodGiveTheirWidth) {
+    folder_->Write(L"JWC_TEMP.TXT", "lt1\r\nlw5\r\n0 0 10 0\r\n");
+    TForm1& f = Show();
+    ui::SetChecked(f.CheckBox1, true);
+    TStringGrid& g = *f.StringGrid1;
+    SetFocus(g.Handle());
+    g.SetCurrent(1, 2);
+    for (char16_t c : std::u16string_view(u"１２３")) PostMessageW(g.Handle(), WM_IME_CHAR, c, 1);
+    ui::Pump(f);
+    ui::Click(f.Button1);
+    EXPECT_TRUE(prompts_.messages.empty());
+    ASSERT_TRUE(f.Closed());
+    const std::string written = folder_->Read(L"JWC_TEMP.TXT").value_or("");
+    EXPECT_NE(written.find("lw123\r\n0 0 10 0\r\n"), std::string::npos) << written;
+}
+
 TEST_F(ToolFlow, CancelAndTheCloseBoxLeaveTheDrawingAndWriteTheSettings) {
     for (const bool viaCancel : {true, false}) {
         SCOPED_TRACE(viaCancel ? "Cancel" : "close box");
