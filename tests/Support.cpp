@@ -120,6 +120,16 @@ int RunInterrupted(const std::filesystem::path& program, const std::vector<std::
     return support::RunInterrupted(program, args, ready, how);
 }
 
+std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names = support::FolderNames(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool RemoveEmptyFolder(const std::filesystem::path& dir) {
+    return support::RemoveEmptyFolder(dir);
+}
+
 std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share) {
     return support::HoldFile(p, share);
 }

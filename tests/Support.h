@@ -65,9 +65,16 @@ bool IsWindows();
 
 // Runs a program and interrupts it as soon as ready() holds while it runs: how 0 is SIGTERM,
 // 1 SIGINT (both Ctrl+Break on Windows). 1 when it was interrupted, 0 when it ended first,
-// -1 when it could not run.
+// -1 when it could not run, -2 when the interrupt could not be sent (no console on Windows).
 int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::function<bool()>& ready, int how);
+
+// The names in a folder, sorted, in UTF-8; also for folders beyond Windows' classic path
+// length, which the C runtime cannot list.
+std::vector<std::string> FolderNames(const std::filesystem::path& dir);
+
+// Removes an empty folder, also beyond Windows' classic path length.
+bool RemoveEmptyFolder(const std::filesystem::path& dir);
 
 // Holds the file as another program does (a scanner, an indexer, a sync client): open for
 // reading with share mode 0 (none), 1 (read) or 2 (read and delete) until the result goes.

@@ -24,20 +24,25 @@ constexpr char kDrawing[] = "lw10\r\nlt2\r\n0 0 100 100\r\nci 50 50 25\r\n";
 // Folders nested below dir until the path of a file in the deepest passes 300 characters.
 class LongFolder {
   public:
-    explicit LongFolder(const fs::path& dir) : top_(U16(dir)) {
+    explicit LongFolder(const fs::path& dir) : path_(U16(dir)) {
         const std::u16string sep(1, static_cast<char16_t>(fs::path::preferred_separator));
-        path_ = top_;
         while (path_.size() < 300) {
             path_ += sep + u"長いフォルダーの名前_" + std::u16string(40, u'x');
-            created_ = fs::create_directory(ToPath(path_), ec_) && created_;
+            std::error_code ec;
+            created_ = fs::create_directory(ToPath(path_), ec) && created_;
             made_.push_back(path_);
         }
         path_ += sep;
     }
+    // Removes what the test put in the deepest folder, then the folders, deepest first: the
+    // C runtime's removal of a tree does not reach names this long.
     ~LongFolder() {
-        // Deepest first: a removal through the short top name would meet the long ones.
-        std::error_code ec;
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it) fs::remove_all(ToPath(*it), ec);
+        for (const char16_t* name : {u"JWC_TEMP.TXT", u"q907.dat", u"設定.set"}) {
+            FileDel(path_ + name);
+        }
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            q907test::RemoveEmptyFolder(ToPath(*it));
+        }
     }
     LongFolder(const LongFolder&) = delete;
     LongFolder& operator=(const LongFolder&) = delete;
@@ -46,9 +51,8 @@ class LongFolder {
     const std::u16string& path() const { return path_; }  // with its trailing separator
 
   private:
-    std::u16string top_, path_;
+    std::u16string path_;
     std::vector<std::u16string> made_;
-    std::error_code ec_;
     bool created_ = true;
 };
 
@@ -88,12 +92,8 @@ TEST(LongPaths, ToolWorksInAFolderBeyond260Characters) {
     EXPECT_EQ(q907test::RunCli({"emit", arg, "-o", arg}).status, 0);
 
     // Nothing else was left beside them.
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(ToPath(folder.path()))) {
-        names.push_back(ToUtf8(U16(e.path().filename())));
-    }
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"JWC_TEMP.TXT", "q907.dat", "設定.set"}));
+    EXPECT_EQ(q907test::FolderNames(ToPath(folder.path())),
+              (std::vector<std::string>{"JWC_TEMP.TXT", "q907.dat", "設定.set"}));
 }
 
 }  // namespace

@@ -103,7 +103,7 @@ TEST_F(ReadFaults, NoCommandActsOnPartOfADrawing) {
         const linewidth::ApplyResult r = linewidth::Apply(Widths(), U16(file), U16(file));
         EXPECT_EQ(r.status, linewidth::ApplyResult::Status::ReadFailed);
         EXPECT_EQ(r.read.fault, c.fault);
-        EXPECT_EQ(ReadAll(file), left);
+        EXPECT_TRUE(ReadAll(file) == left) << "the drawing was changed";
         EXPECT_EQ(Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 
         // The window: the reason is told, nothing is counted, OK cannot rewrite.

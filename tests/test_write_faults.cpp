@@ -175,9 +175,10 @@ TEST_F(WriteFaults, DrawingHeldByAnotherProgram) {
         EXPECT_EQ(ReadAll(exchange), drawing);
 
         WriteAll(exchange, old);
-        const std::shared_ptr<void> held = q907test::HoldFile(exchange, share);
+        std::shared_ptr<void> held = q907test::HoldFile(exchange, share);
         ASSERT_NE(held, nullptr);
         const bool written = jg.SaveTempFile(U16(exchange));
+        held.reset();  // a hold without sharing would keep the test from reading the file too
         // A hold that shares deletion may let the file be replaced under it.
         if (share != 2) {
             EXPECT_FALSE(written);
@@ -219,6 +220,10 @@ TEST_F(WriteFaults, InterruptedWhileWriting) {
         const int r = q907test::RunInterrupted(
             q907test::CliPath(), {"apply", Utf8(exchange), "--settings", Utf8(settings)}, writing,
             how);
+        if (r == -2) {
+            GTEST_SKIP() << "Ctrl+Break cannot be sent without a console here; "
+                            "scripts/e2e-windows interrupts q907-cli.exe with Ctrl+C instead";
+        }
         ASSERT_GE(r, 0);
         interrupted += r;
         EXPECT_EQ(Listing(), (std::set<std::string>{"JWC_TEMP.TXT", "widths.set"}));

@@ -76,6 +76,18 @@ int RunInterrupted(const std::filesystem::path& program, const std::vector<std::
     return WIFSIGNALED(status) ? 1 : 0;
 }
 
+std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        names.push_back(e.path().filename().string());
+    }
+    return names;
+}
+
+bool RemoveEmptyFolder(const std::filesystem::path& dir) {
+    return ::rmdir(dir.c_str()) == 0;
+}
+
 std::shared_ptr<void> HoldFile(const std::filesystem::path&, int) {
     return nullptr;
 }

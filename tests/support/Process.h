@@ -27,12 +27,20 @@ int RunProcess(const std::filesystem::path& program, const std::vector<std::stri
 
 // Starts the program (standard input empty, output discarded) and interrupts it as soon as
 // ready() holds while it runs: how 0 is SIGTERM, 1 SIGINT (Ctrl+Break for both on Windows).
-// 1 when it was interrupted, 0 when it ended first, -1 when it could not run.
+// 1 when it was interrupted, 0 when it ended first, -1 when it could not run, -2 when the
+// interrupt could not be sent (no console on Windows).
 int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::function<bool()>& ready, int how);
 
 // Opens the file for reading with share mode 0 (none), 1 (read) or 2 (read and delete) and
 // holds it until the result goes; nullptr where files cannot be held so (POSIX).
 std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share);
+
+// The names in a folder (UTF-8, unsorted), also beyond Windows' classic path length, where the
+// C runtime's folder listing fails.
+std::vector<std::string> FolderNames(const std::filesystem::path& dir);
+
+// Removes an empty folder, also beyond Windows' classic path length.
+bool RemoveEmptyFolder(const std::filesystem::path& dir);
 
 }  // namespace q907test::support

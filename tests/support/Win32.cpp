@@ -109,6 +109,9 @@ int RunInterrupted(const std::filesystem::path& program, const std::vector<std::
         line += L' ';
         AppendQuoted(line, Wide(a));
     }
+    // Console events travel through a console: the program shares this one (made now when
+    // the tests run without one).
+    AllocConsole();
     STARTUPINFOW si{};
     si.cb = sizeof si;
     PROCESS_INFORMATION pi{};
@@ -120,7 +123,12 @@ int RunInterrupted(const std::filesystem::path& program, const std::vector<std::
     int result = 0;
     while (WaitForSingleObject(pi.hProcess, 0) == WAIT_TIMEOUT) {
         if (ready()) {
-            GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi.dwProcessId);
+            if (!GenerateConsoleCtrlEvent(CTRL_BREAK_EVENT, pi.dwProcessId)) {
+                // No console to carry the event (as under some runners): nothing was sent.
+                WaitForSingleObject(pi.hProcess, INFINITE);
+                result = -2;
+                break;
+            }
             WaitForSingleObject(pi.hProcess, INFINITE);
             DWORD code = 0;
             GetExitCodeProcess(pi.hProcess, &code);
@@ -131,6 +139,31 @@ int RunInterrupted(const std::filesystem::path& program, const std::vector<std::
     CloseHandle(pi.hThread);
     CloseHandle(pi.hProcess);
     return result;
+}
+
+std::vector<std::string> FolderNames(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    std::wstring pattern = dir.wstring();
+    while (!pattern.empty() && pattern.back() == L'\\') pattern.pop_back();
+    const HANDLE h = FindFirstFileW((pattern + L"\\*").c_str(), &found);
+    if (h == INVALID_HANDLE_VALUE) return names;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        const int n = WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()),
+                                          nullptr, 0, nullptr, nullptr);
+        std::string utf8(static_cast<std::size_t>(n), '\0');
+        WideCharToMultiByte(CP_UTF8, 0, name.data(), static_cast<int>(name.size()), utf8.data(), n,
+                            nullptr, nullptr);
+        names.push_back(utf8);
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return names;
+}
+
+bool RemoveEmptyFolder(const std::filesystem::path& dir) {
+    return RemoveDirectoryW(dir.c_str()) != 0;
 }
 
 std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share) {

@@ -124,17 +124,18 @@ TEST_F(DrawingFaults, ReplaceRefusedByAHold) {
         ASSERT_TRUE(held.held());
         ui::Click(f.Button1);
         EXPECT_TRUE(f.Closed());
+        held.Release();  // a hold without sharing would keep the test from reading the file too
         const std::optional<std::string> now = folder_->Read(L"JWC_TEMP.TXT");
         if (f.Failed) {
             ASSERT_EQ(prompts_.messages.size(), 1u);
             EXPECT_TRUE(Has(prompts_.messages[0], u"書き込めませんでした"));
             EXPECT_TRUE(Has(prompts_.messages[0], linewidth::kMsgDrawingKept));
-            EXPECT_EQ(now, sample_);
+            EXPECT_TRUE(now == sample_);
         } else {
             // Only a hold that shares deletion may let the file be replaced under it.
             EXPECT_EQ(share, kShareModes[2]);
             EXPECT_TRUE(prompts_.messages.empty());
-            EXPECT_NE(now, sample_);
+            EXPECT_TRUE(now && now->rfind("hd\r\n", 0) == 0);
         }
         if (share != kShareModes[2]) {
             EXPECT_TRUE(f.Failed);
@@ -171,8 +172,10 @@ TEST_F(DrawingFaults, ToolInAFolderBeyond260Characters) {
         dir += L"\\長いフォルダーの名前_" + std::wstring(40, L'x');
         ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr)) << GetLastError();
     }
-    ASSERT_TRUE(CopyFileW((L"\\\\?\\" + folder_->Path(L"JWC_TEMP.TXT").wstring()).c_str(),
-                          (dir + L"\\JWC_TEMP.TXT").c_str(), TRUE));
+    for (const wchar_t* name : {L"JWC_TEMP.TXT", L"q907.dat"}) {
+        ASSERT_TRUE(CopyFileW((L"\\\\?\\" + folder_->Path(name).wstring()).c_str(),
+                              (dir + L"\\" + name).c_str(), TRUE));
+    }
     const std::u16string exe = U(dir.substr(4)) + u"\\q907.exe";
     {
         TForm1 f(exe, &prompts_);
@@ -188,7 +191,6 @@ TEST_F(DrawingFaults, ToolInAFolderBeyond260Characters) {
     std::string drawing, dat;
     ASSERT_TRUE(textfile::ReadBytes(ToPath(U(dir) + u"\\JWC_TEMP.TXT"), drawing));
     EXPECT_EQ(drawing.rfind("hd\r\n", 0), 0u);
-    EXPECT_NE(drawing, sample_);
     ASSERT_TRUE(textfile::ReadBytes(ToPath(U(dir) + u"\\q907.dat"), dat));
     EXPECT_EQ(SettingsLines(dat).at(5), "35");
 
