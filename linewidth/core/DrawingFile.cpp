@@ -8,8 +8,22 @@ namespace linewidth {
 
 namespace {
 
-std::u16string Count(std::size_t n) {
-    return FromUtf8(std::to_string(n));
+// The reason with {done} and {size} filled in.
+std::u16string Reason(std::u16string_view text, const textfile::ReadResult& r) {
+    std::u16string out(text);
+    for (const auto& [key, n] : {std::pair{std::u16string_view(u"{done}"), r.done},
+                                 std::pair{std::u16string_view(u"{size}"), r.size}}) {
+        const std::size_t at = out.find(key);
+        if (at != std::u16string::npos) out.replace(at, key.size(), FromUtf8(std::to_string(n)));
+    }
+    return out;
+}
+
+// The head, the file, the reason and that the drawing stays, one to a line.
+std::u16string Told(std::u16string_view head, std::u16string_view file, std::u16string_view why) {
+    std::u16string m(head);
+    m.append(u"\n").append(file).append(u"\n").append(why).append(u"。\n\n");
+    return m.append(kMsgDrawingKept);
 }
 
 }  // namespace
@@ -41,33 +55,24 @@ DrawingView ReadDrawing(TJGdata& jg, const std::u16string& file) {
 }
 
 std::u16string UnreadableMessage(std::u16string_view file, const textfile::ReadResult& r) {
-    std::u16string why;
     switch (r.fault) {
         case textfile::ReadFault::None:
         case textfile::ReadFault::Missing:
-            return {};
+            break;
         case textfile::ReadFault::Folder:
-            why = u"同じ名前のフォルダーがあります";
-            break;
+            return Told(kMsgUnreadable, file, kWhyFolder);
         case textfile::ReadFault::CannotOpen:
-            why = u"他のプログラムが使用中か、読み取りの権限がありません";
-            break;
+            return Told(kMsgUnreadable, file, kWhyCannotOpen);
         case textfile::ReadFault::ReadError:
-            why = u"読み取りエラーが起きました（" + Count(r.done) + u" バイトまで）";
-            break;
+            return Told(kMsgUnreadable, file, Reason(kWhyReadError, r));
         case textfile::ReadFault::Shrank:
-            why = u"読み込み中にファイルが短くなりました（" + Count(r.size) + u" バイト中 " +
-                  Count(r.done) + u" バイト）";
-            break;
+            return Told(kMsgUnreadable, file, Reason(kWhyShrank, r));
     }
-    return u"図形ファイルを読み込めません：\n" + std::u16string(file) + u"\n" + why + u"。\n\n" +
-           std::u16string(kMsgDrawingKept);
+    return {};
 }
 
 std::u16string UnwrittenMessage(std::u16string_view file) {
-    return u"図形ファイルを書き込めませんでした：\n" + std::u16string(file) +
-           u"\n他のプログラムが使用中か、書き込みの権限がないか、ディスクに空きがありません。\n\n" +
-           std::u16string(kMsgDrawingKept);
+    return Told(kMsgUnwritten, file, kWhyUnwritten);
 }
 
 }  // namespace linewidth

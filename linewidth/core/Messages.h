@@ -17,9 +17,23 @@ inline constexpr std::u16string_view kMsgLoadExt = u"設定ファイルの拡張
 inline constexpr std::u16string_view kMsgSaveExt =
     u"設定ファイルの拡張子が「.set」になっていません";
 
-// A drawing that cannot be read or written: it stays as the host wrote it.
+// A drawing that cannot be read or written: the head, the file's name, the reason, then that
+// the drawing stays as the host wrote it.
+inline constexpr std::u16string_view kMsgUnreadable = u"図形ファイルを読み込めません：";
+inline constexpr std::u16string_view kMsgUnwritten = u"図形ファイルを書き込めませんでした：";
 inline constexpr std::u16string_view kMsgDrawingKept = u"図形は変更されていません。";
 inline constexpr std::u16string_view kStatusUnreadable = u"図形ファイルを読み込めません";
+
+// The reasons. A read error and a file that shrank say how far the reading came.
+inline constexpr std::u16string_view kWhyFolder = u"同じ名前のフォルダーがあります";
+inline constexpr std::u16string_view kWhyCannotOpen =
+    u"他のプログラムが使用中か、読み取りの権限がありません";
+inline constexpr std::u16string_view kWhyReadError =
+    u"読み取りエラーが起きました（{done} バイトまで）";
+inline constexpr std::u16string_view kWhyShrank =
+    u"読み込み中にファイルが短くなりました（{size} バイト中 {done} バイト）";
+inline constexpr std::u16string_view kWhyUnwritten =
+    u"他のプログラムが使用中か、書き込みの権限がないか、ディスクに空きがありません";
 
 // Status line while the drawing is rewritten.
 inline constexpr std::u16string_view kStatusApplying = u"線種の線幅変更を行います";

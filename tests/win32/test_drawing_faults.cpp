@@ -167,10 +167,24 @@ TEST_F(DrawingFaults, HoldEndingWithinTheRetry) {
 // The tool in a folder whose path passes the classic limit of 260 characters: the drawing is
 // read and rewritten there, and the settings file is written beside the program.
 TEST_F(DrawingFaults, ToolInAFolderBeyond260Characters) {
+    // Removed deepest first, also when a check fails: the C runtime's removal of a tree does
+    // not reach names this long.
+    struct LongFolders {
+        std::vector<std::wstring> made;
+        ~LongFolders() {
+            for (auto it = made.rbegin(); it != made.rend(); ++it) {
+                for (const wchar_t* name : {L"JWC_TEMP.TXT", L"q907.dat"}) {
+                    DeleteFileW((*it + L"\\" + name).c_str());
+                }
+                RemoveDirectoryW(it->c_str());
+            }
+        }
+    } folders;
     std::wstring dir = L"\\\\?\\" + folder_->Dir().wstring();
     while (dir.size() < 320) {
         dir += L"\\長いフォルダーの名前_" + std::wstring(40, L'x');
         ASSERT_TRUE(CreateDirectoryW(dir.c_str(), nullptr)) << GetLastError();
+        folders.made.push_back(dir);
     }
     for (const wchar_t* name : {L"JWC_TEMP.TXT", L"q907.dat"}) {
         ASSERT_TRUE(CopyFileW((L"\\\\?\\" + folder_->Path(name).wstring()).c_str(),
@@ -193,12 +207,4 @@ TEST_F(DrawingFaults, ToolInAFolderBeyond260Characters) {
     EXPECT_EQ(drawing.rfind("hd\r\n", 0), 0u);
     ASSERT_TRUE(textfile::ReadBytes(ToPath(U(dir) + u"\\q907.dat"), dat));
     EXPECT_EQ(SettingsLines(dat).at(5), "35");
-
-    // Deepest first: the system's removal does not reach names this long by itself.
-    while (dir.size() > 4 + folder_->Dir().wstring().size()) {
-        DeleteFileW((dir + L"\\JWC_TEMP.TXT").c_str());
-        DeleteFileW((dir + L"\\q907.dat").c_str());
-        RemoveDirectoryW(dir.c_str());
-        dir.erase(dir.rfind(L'\\'));
-    }
 }
