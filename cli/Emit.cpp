@@ -1,7 +1,5 @@
 // q907-cli emit: reads an exchange file and writes every entity back through the re-emission,
 // optionally overriding attributes of all of them ("move everything to layer group 3").
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -12,7 +10,6 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "Platform.h"
-#include "TextFile.h"
 
 namespace {
 
