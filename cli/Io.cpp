@@ -47,8 +47,10 @@ bool ReadDrawing(const char* cmd, const std::string& file, TJGdata& jg) {
 bool NeedFile(const char* cmd, const std::string& what, const std::string& file) {
     const platform::FileKind kind = platform::KindOf(Utf8Path(file));
     if (kind != platform::FileKind::None && kind != platform::FileKind::Folder) return true;
-    Tell(cmd, what + " " + file,
-         kind == platform::FileKind::Folder ? "is a directory" : "no such file");
+    const textfile::ReadFault fault = kind == platform::FileKind::Folder
+                                          ? textfile::ReadFault::Folder
+                                          : textfile::ReadFault::Missing;
+    Tell(cmd, what + " " + file, Reason({fault}));
     return false;
 }
 

@@ -45,6 +45,15 @@ class WriteFaults : public ::testing::Test {
     q907test::TempDir dir_;
 };
 
+// The drawing read into jg and rewritten into its output buffer; the bytes a save writes.
+std::string Rewritten(TJGdata& jg) {
+    jg.OpenTempBytes(kDrawing);
+    jg.S_Init();
+    jg.SendMem(u"hd");
+    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
+    return jg.TempFileBytes();
+}
+
 // A settings file written by the tool, to be kept through failed writes.
 linewidth::Settings SomeSettings() {
     linewidth::Settings s;
@@ -83,11 +92,7 @@ TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
     s.JWWwid[2] = 70;
 
     TJGdata jg;
-    jg.OpenTempBytes(kDrawing);
-    jg.S_Init();
-    jg.SendMem(u"hd");
-    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    const std::string drawing = jg.TempFileBytes();
+    const std::string drawing = Rewritten(jg);
 
     for (const std::size_t total : {drawing.size(), oldSettings.size()}) {
         for (const std::size_t after : {std::size_t{0}, std::size_t{1}, total / 2, total}) {
@@ -150,11 +155,7 @@ TEST_F(WriteFaults, ToolCloseWhileTheDiskFails) {
 TEST_F(WriteFaults, DrawingHeldByAnotherProgram) {
     const fs::path exchange = dir_ / "JWC_TEMP.TXT";
     TJGdata jg;
-    jg.OpenTempBytes(kDrawing);
-    jg.S_Init();
-    jg.SendMem(u"hd");
-    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    const std::string drawing = jg.TempFileBytes();
+    const std::string drawing = Rewritten(jg);
     const std::string old = "the host's drawing\r\n";
     WriteAll(exchange, old);
     if (q907test::HoldFile(exchange, 0) == nullptr) GTEST_SKIP() << "no share modes here";

@@ -40,6 +40,17 @@ void AppendQuoted(std::wstring& line, const std::wstring& arg) {
     line += L'"';
 }
 
+// The program's own name is taken up to the closing quote, without escapes.
+std::wstring CommandLine(const std::filesystem::path& program,
+                         const std::vector<std::string>& args) {
+    std::wstring line = L"\"" + program.wstring() + L"\"";
+    for (const std::string& a : args) {
+        line += L' ';
+        AppendQuoted(line, Wide(a));
+    }
+    return line;
+}
+
 HANDLE OpenInheritable(const wchar_t* name, DWORD access, DWORD disposition) {
     SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
     return CreateFileW(name, access, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, disposition,
@@ -65,13 +76,7 @@ bool MakeFifo(const std::filesystem::path&) {
 
 int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& out, const std::filesystem::path& err) {
-    // The program's own name is taken up to the closing quote, without escapes.
-    std::wstring line = L"\"" + program.wstring() + L"\"";
-    for (const std::string& a : args) {
-        line += L' ';
-        AppendQuoted(line, Wide(a));
-    }
-
+    std::wstring line = CommandLine(program, args);
     const HANDLE in = OpenInheritable(L"NUL", GENERIC_READ, OPEN_EXISTING);
     const HANDLE o = OpenInheritable(out.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
     const HANDLE e = OpenInheritable(err.c_str(), GENERIC_WRITE, CREATE_ALWAYS);
@@ -104,11 +109,7 @@ int RunProcess(const std::filesystem::path& program, const std::vector<std::stri
 
 int RunInterrupted(const std::filesystem::path& program, const std::vector<std::string>& args,
                    const std::function<bool()>& ready, int) {
-    std::wstring line = L"\"" + program.wstring() + L"\"";
-    for (const std::string& a : args) {
-        line += L' ';
-        AppendQuoted(line, Wide(a));
-    }
+    std::wstring line = CommandLine(program, args);
     // Console events travel through a console: the program shares this one (made now when
     // the tests run without one).
     AllocConsole();
