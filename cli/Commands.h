@@ -16,3 +16,4 @@ inline std::filesystem::path Utf8Path(const std::string& name) {
 void AddEmitCommand(CLI::App& app, int& status);
 void AddDumpCommand(CLI::App& app, int& status);
 void AddLineWidthCommands(CLI::App& app, int& status);
+void AddRenderCommand(CLI::App& app, int& status);

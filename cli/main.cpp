@@ -7,7 +7,8 @@
 #include "Platform.h"
 
 int main(int argc, char** argv) {
-    CLI::App app{"q907-cli: read, re-emit and change line widths of exchange files (JWC_TEMP.TXT)"};
+    CLI::App app{
+        "q907-cli: read, re-emit, draw and change line widths of exchange files (JWC_TEMP.TXT)"};
     app.set_version_flag("--version", "q907-cli " Q907_VERSION);
     app.require_subcommand(1);
     app.failure_message(CLI::FailureMessage::help);
@@ -17,6 +18,7 @@ int main(int argc, char** argv) {
     AddEmitCommand(app, status);
     AddDumpCommand(app, status);
     AddLineWidthCommands(app, status);
+    AddRenderCommand(app, status);
     platform::UseBinaryStdio();
     // CLI11 takes the arguments after the program's name, last first.
     std::vector<std::string> args = platform::ArgumentsUtf8(argc, argv);

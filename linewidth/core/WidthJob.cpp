@@ -36,18 +36,23 @@ bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
     return jg.SaveTempFile(out);
 }
 
+Verdict TakeSettings(const Settings& s, Settings& job) {
+    // The settings go through the same checks as the window's cells would after a load.
+    job = s;
+    RowTexts cells;
+    for (int32_t row = 1; row <= kRows; ++row) {
+        cells[static_cast<std::size_t>(row)] = IntToTxt(s.JWWwid[static_cast<std::size_t>(row)]);
+    }
+    return TakeOk(job, s.JWWchk, cells);
+}
+
 ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16string& out) {
     TJGdata jg;
     const DrawingView view = ReadDrawing(jg, file);
     if (!view.usable) return {ApplyResult::Status::ReadFailed, view.message, jg.TempRead};
 
-    // The settings go through the same checks as the window's cells would after a load.
-    Settings job = s;
-    RowTexts cells;
-    for (int32_t row = 1; row <= kRows; ++row) {
-        cells[static_cast<std::size_t>(row)] = IntToTxt(s.JWWwid[static_cast<std::size_t>(row)]);
-    }
-    const Verdict v = TakeOk(job, s.JWWchk, cells);
+    Settings job;
+    const Verdict v = TakeSettings(s, job);
     if (!v.accepted) return {ApplyResult::Status::Refused, v.message, jg.TempRead};
 
     const bool written = WriteWithWidths(jg, job, out);

@@ -7,6 +7,7 @@
 #include "JwwGaibu.h"
 #include "RowValues.h"
 #include "Settings.h"
+#include "ToolFlow.h"
 
 namespace linewidth {
 
@@ -19,6 +20,10 @@ void ApplyWidthRule(TJGdata& jg, const KindFlags& chk, const RowValues& wid);
 // window updates its status line there). Returns whether the file was written.
 bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
                      const std::function<void()>& beforeSave = {});
+
+// The settings' flags and widths through the checks OK makes on the window's cells after a load:
+// on acceptance job holds what the width rule is to apply.
+Verdict TakeSettings(const Settings& s, Settings& job);
 
 struct ApplyResult {
     enum class Status { Written, Refused, ReadFailed, WriteFailed };

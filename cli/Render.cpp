@@ -1,0 +1,112 @@
+// q907-cli render: the drawing as an SVG picture, and with a settings file the drawing after the
+// widths change, with what changes marked.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "Commands.h"
+#include "Io.h"
+#include "JwwGaibu.h"
+#include "LineTypes.h"
+#include "MyFunc.h"
+#include "Platform.h"
+#include "Settings.h"
+#include "SvgPicture.h"
+#include "TextFile.h"
+#include "WidthJob.h"
+
+namespace {
+
+struct RenderOptions {
+    std::string file;
+    std::string out;
+    std::string settings;
+    bool sideBySide = false;
+    bool changedOnly = false;
+};
+
+// Writes the picture to out: standard output for "-" or none, a device or pipe as it is, a file
+// replaced as a whole (a failed write leaves it as it was).
+bool WritePicture(render::SvgPicture& pic, const std::string& out) {
+    std::string piece;
+    const auto fill = [&](std::string& buf) { return pic.Next(buf, textfile::kWritePiece); };
+    if (out.empty() || out == "-") {
+        while (fill(piece)) {
+            if (!WriteStdout("render", piece)) return false;
+            piece.clear();
+        }
+        return true;
+    }
+    const std::filesystem::path path = Utf8Path(out);
+    bool written = false;
+    if (platform::KindOf(path) == platform::FileKind::Device) {
+        std::ofstream dev(path, std::ios::binary);
+        while (dev && fill(piece)) {
+            dev.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+            piece.clear();
+        }
+        written = static_cast<bool>(dev.flush());
+    } else if (platform::KindOf(path) != platform::FileKind::Folder) {
+        written = textfile::WritePieces(path, fill);
+    }
+    if (!written) std::cerr << "q907-cli render: cannot write " << out << "\n";
+    return written;
+}
+
+int RunRender(const RenderOptions& o) {
+    if (!o.settings.empty() && !NeedFile("render", "settings file", o.settings)) return 2;
+    auto jg = std::make_unique<TJGdata>();
+    if (!ReadDrawing("render", o.file, *jg)) return 2;
+
+    render::Options opt;
+    render::EarlierWidths before;
+    if (!o.settings.empty()) {
+        // The widths after the change are the ones apply writes: the same checks, the same rule.
+        linewidth::Settings s;
+        linewidth::OpenDatFile(s, FromUtf8(o.settings));
+        linewidth::Settings job;
+        const linewidth::Verdict v = linewidth::TakeSettings(s, job);
+        if (!v.accepted) {
+            std::cerr << ToUtf8(v.message) << "\n";
+            return 1;
+        }
+        before = render::TakeWidths(*jg);
+        linewidth::ApplyWidthRule(*jg, job.JWWchk, job.JWWwid);
+        opt.before = &before;
+        opt.sideBySide = o.sideBySide;
+        opt.changedOnly = o.changedOnly;
+        opt.lineTypeName = [](int32_t ltp) {
+            const int32_t row = linewidth::LtpToRow(ltp);
+            return row > 0 ? linewidth::RowTitle(row) : std::u16string();
+        };
+    }
+    render::SvgPicture pic(*jg, std::move(opt));
+    return WritePicture(pic, o.out) ? 0 : 1;
+}
+
+}  // namespace
+
+void AddRenderCommand(CLI::App& app, int& status) {
+    auto o = std::make_shared<RenderOptions>();
+    CLI::App* cmd = app.add_subcommand(
+        "render",
+        "Draw an exchange file as an SVG picture (UTF-8, self-contained). Scale: one drawing "
+        "unit is one picture unit, y up; a line width w (1/100 mm) is drawn w/100 units wide, or "
+        "4 px per 100 where that is more, and at least 0.75 px of the picture (whose longer side "
+        "is 1000 px per panel) so that width 0 shows; the SVG's opening comment gives the "
+        "figures. With --settings the widths are those apply would write, and lines, circles and "
+        "arcs whose width changes are drawn on top with an orange highlight and listed in a "
+        "legend");
+    cmd->add_option("FILE", o->file, "exchange file to read")->required();
+    cmd->add_option("-o,--output", o->out,
+                    "SVG file to write (replaced as a whole; a failed write leaves it as it "
+                    "was); '-' or none: standard output");
+    cmd->add_option("--settings", o->settings,
+                    "settings file (.set or .dat): draw the drawing after its widths are applied");
+    cmd->add_flag("--side-by-side", o->sideBySide,
+                  "with --settings: the drawing before and after, side by side");
+    cmd->add_flag("--changed-only", o->changedOnly, "with --settings: dim what does not change");
+    cmd->callback([o, &status] { status = RunRender(*o); });
+}
