@@ -180,8 +180,8 @@ void SvgPicture::State::Head(std::string& out) const {
     const double vh = title + ph + legend;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-    AppendAttr(out, "width", vw / px, 0);
-    AppendAttr(out, "height", vh / px, 0);
+    AppendAttr(out, "width", vw / px, 2);
+    AppendAttr(out, "height", vh / px, 2);
     out += " viewBox=\"0 0 ";
     AppendNum(out, vw, decimals);
     out += ' ';

@@ -1,0 +1,145 @@
+// The picture library on stores built in memory: numbers the reader never makes (not finite),
+// the picture handed out in pieces of any size, and the widths it shows before and after.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "JwwGaibu.h"
+#include "SvgPicture.h"
+#include "SvgText.h"
+
+namespace {
+
+std::string Whole(const TJGdata& jg, std::size_t piece, render::Options o = {}) {
+    render::SvgPicture pic(jg, std::move(o));
+    std::string out;
+    std::size_t calls = 0;
+    while (pic.Next(out, piece)) ++calls;
+    EXPECT_FALSE(pic.Next(out, piece));  // complete: nothing more
+    EXPECT_GT(calls, 0u);
+    return out;
+}
+
+// A drawing of every kind the adders make, each once.
+void Fill(TJGdata& jg) {
+    jg.A_Line(0, 0, 100, 0);
+    jg.A_Circle(50, 50, 20);
+    jg.A_Arc(50, 50, 30, 0, 90, 0.5, 15);
+    jg.A_Text(0, 10, 10, 1, 0, u"a<b");
+    jg.A_Ten(5, 5);
+    jg.A_Mark(6, 6, 1, 0, 3);
+    jg.A_Dim(0, -10, 100, -10, 50, -8, 1, 0, u"100");
+    jg.A_Solid3(0, 0, 10, 0, 5, 8);
+    jg.A_Solid4(20, 0, 30, 0, 30, 10, 20, 10);
+    jg.A_SolidC(70, 10, 5, 1, 0, 0, 270, 0);
+    jg.A_SolidO(90, 10, 5, 1, 0, 0, 360, 2);
+}
+
+std::size_t Count(const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(RenderPicture, PiecesOfAnySizeMakeTheSameBytes) {
+    TJGdata jg;
+    Fill(jg);
+    const std::string whole = Whole(jg, std::size_t{1} << 30);
+    for (std::size_t piece : {std::size_t{1}, std::size_t{7}, std::size_t{300}}) {
+        EXPECT_EQ(Whole(jg, piece), whole) << piece;
+    }
+    EXPECT_EQ(whole.rfind("</svg>\n"), whole.size() - 7);
+    EXPECT_EQ(Count(whole, "a&lt;b"), 1u);
+}
+
+TEST(RenderPicture, NumbersNotFiniteLeaveTheEntityOut) {
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    constexpr double kInf = std::numeric_limits<double>::infinity();
+    TJGdata jg;
+    Fill(jg);
+    const std::string clean = Whole(jg, 1 << 16);
+    jg.EntLine[0].x2 = kNaN;
+    jg.EntCirc[0].cr = kInf;
+    jg.EntArc[0].he = -kInf;
+    jg.EntText[0].mh = kNaN;
+    jg.EntSldC[0].da = kNaN;
+    render::SvgPicture pic(jg, {});
+    EXPECT_EQ(pic.LeftOut(), 5);
+    std::string out;
+    while (pic.Next(out, 1 << 16)) {
+    }
+    for (const char* bad : {"nan", "inf", "NaN", "Inf"})
+        EXPECT_EQ(out.find(bad), std::string::npos);
+    for (const char* gone :
+         {"class=\"line", "class=\"circle", "class=\"arc", "class=\"text\"", "class=\"solidc"}) {
+        EXPECT_EQ(Count(out, gone), 0u) << gone;
+        EXPECT_EQ(Count(clean, gone), 1u) << gone;
+    }
+    EXPECT_EQ(Count(out, "class=\"solido"), 1u);
+    EXPECT_NE(out.find("Left out (a coordinate or size not finite or beyond 1e9): 5."),
+              std::string::npos);
+}
+
+TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
+    TJGdata jg;
+    jg.A_Wid(10);
+    // 1 px is about 0.1 unit here: widths are drawn true to scale, w / 100 units.
+    jg.A_Line(0, 0, 100, 0);
+    jg.A_Line(0, 10, 100, 10);
+    render::EarlierWidths before = render::TakeWidths(jg);
+    jg.EntLine[1].att.Wid = 50;
+    render::Options o;
+    o.before = &before;
+    o.sideBySide = true;
+    const std::string out = Whole(jg, 1 << 16, std::move(o));
+    // Both panels: the unchanged line 0.1 wide; the changed one 0.1 on the left, 0.5 on the
+    // right, each under its halo and after everything else of its panel.
+    EXPECT_EQ(Count(out, "stroke-width=\"0.1\"/>"), 3u);
+    EXPECT_EQ(Count(out, "stroke-width=\"0.5\"/>"), 1u);
+    EXPECT_EQ(Count(out, "class=\"halo\""), 2u);
+    const std::size_t left = out.find("class=\"changed\"");
+    const std::size_t right = out.find("class=\"changed\"", left + 1);
+    ASSERT_NE(right, std::string::npos);
+    EXPECT_LT(out.find("stroke-width=\"0.1\"/>", left), right);  // the earlier width on the left
+    EXPECT_GT(out.find("stroke-width=\"0.5\"/>"), right);
+    EXPECT_LT(out.find("class=\"halo\"", left), out.find("class=\"halo\"", right));
+}
+
+TEST(RenderText, NumbersColoursAndEscapes) {
+    struct NumCase {
+        double v;
+        int decimals;
+        const char* want;
+    };
+    for (const NumCase& c :
+         {NumCase{1.5, 3, "1.5"}, NumCase{-0.0001, 3, "0"}, NumCase{100, 2, "100"},
+          NumCase{-12.3456, 2, "-12.35"}, NumCase{0.1 + 0.2, 9, "0.3"}}) {
+        std::string out;
+        render::AppendNum(out, c.v, c.decimals);
+        EXPECT_EQ(out, c.want) << c.v;
+    }
+    std::string colour;
+    render::AppendColour(colour, 0x804020);  // red 0x20, green 0x40, blue 0x80
+    EXPECT_EQ(colour, "#204080");
+
+    struct EscCase {
+        std::u16string in;
+        std::string want;
+    };
+    for (const EscCase& c :
+         {EscCase{u"a&b<c>\"d'", "a&amp;b&lt;c&gt;&quot;d'"}, EscCase{u"x\x01y\tz\uFFFE", "xy\tz"},
+          EscCase{u"\xD842\xDFB7", "\xF0\xA0\xAE\xB7"},
+          EscCase{u"a\xD800"
+                  u"b",
+                  "a\xEF\xBF\xBD"
+                  "b"},
+          EscCase{u"図", "\xE5\x9B\xB3"}}) {
+        std::string out;
+        render::AppendEscaped(out, c.in);
+        EXPECT_EQ(out, c.want);
+    }
+}
+
+}  // namespace
