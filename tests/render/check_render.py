@@ -327,7 +327,7 @@ class WidthChange(unittest.TestCase):
                         os.path.join(WORK, "x.txt"), check=False)
                 self.assertEqual((r.returncode, r.stdout), (status, b""))
                 self.assertEqual(a.returncode, status)
-                self.assertEqual(r.stderr.replace(b"render", b"apply"), a.stderr)
+                self.assertEqual(r.stderr.replace(b"q907-cli render:", b"q907-cli apply:"), a.stderr)
 
 
 class Raster(unittest.TestCase):
