@@ -93,12 +93,12 @@ void AddRenderCommand(CLI::App& app, int& status) {
     CLI::App* cmd = app.add_subcommand(
         "render",
         "Draw an exchange file as an SVG picture (UTF-8, self-contained). Scale: one drawing "
-        "unit is one picture unit, y up; a line width w (1/100 mm) is drawn w/100 units wide, or "
-        "4 px per 100 where that is more, and at least 0.75 px of the picture (whose longer side "
-        "is 1000 px per panel) so that width 0 shows; the SVG's opening comment gives the "
-        "figures. With --settings the widths are those apply would write, and lines, circles and "
-        "arcs whose width changes are drawn on top with an orange highlight and listed in a "
-        "legend");
+        "unit is one picture unit, y up; a line width w (1/100 mm) is drawn w/100 units wide, "
+        "or, where more, 4 px per 100 up to 12 px, and at least 0.75 px of the picture (whose "
+        "longer side is 1000 px per panel) so that width 0 shows; the SVG's opening comment "
+        "gives the figures. With --settings the widths are those apply would write, and lines, "
+        "circles and arcs whose width changes are drawn on top with an orange highlight and "
+        "listed in a legend");
     cmd->add_option("FILE", o->file, "exchange file to read")->required();
     cmd->add_option("-o,--output", o->out,
                     "SVG file to write (replaced as a whole; a failed write leaves it as it "

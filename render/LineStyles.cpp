@@ -57,17 +57,28 @@ constexpr Pattern kPatterns[] = {
 
 }  // namespace
 
-std::span<const double> DashPattern(int32_t ltp) {
-    static constexpr Pattern kUser = {0, {M, G + 1}};
-    const Pattern* p = nullptr;
-    for (const Pattern& q : kPatterns) {
-        if (q.ltp == ltp) p = &q;
+namespace {
+
+struct Table {
+    std::array<std::span<const double>, kLastPatternedLtp + 1> byLtp{};
+    Table() {
+        static constexpr Pattern kUser = {0, {M, G + 1}};
+        for (int32_t ltp = 47; ltp <= kLastPatternedLtp; ++ltp) byLtp[ltp] = Lengths(kUser);
+        for (const Pattern& p : kPatterns) byLtp[p.ltp] = Lengths(p);
     }
-    if (p == nullptr && ltp >= 47 && ltp <= kLastPatternedLtp) p = &kUser;
-    if (p == nullptr) return {};
-    std::size_t n = 0;
-    while (n < p->lengths.size() && p->lengths[n] > 0) ++n;
-    return {p->lengths.data(), n};
+    static std::span<const double> Lengths(const Pattern& p) {
+        std::size_t n = 0;
+        while (n < p.lengths.size() && p.lengths[n] > 0) ++n;
+        return {p.lengths.data(), n};
+    }
+};
+
+}  // namespace
+
+std::span<const double> DashPattern(int32_t ltp) {
+    static const Table kTable;
+    if (ltp < 0 || ltp > kLastPatternedLtp) return {};
+    return kTable.byLtp[static_cast<std::size_t>(ltp)];
 }
 
 }  // namespace render

@@ -175,7 +175,9 @@ void Extent::Add(double x, double y) {
 }
 
 double StrokeWidth(const Frame& f, int32_t wid) {
-    return std::max(std::clamp(wid, 0, 30000) * f.perWidth, f.minStroke);
+    const double w = std::clamp(wid, 0, 30000);
+    const double magnified = std::min(w / 100 * kWidthPxPerMm, kMagnifiedMaxPx) * f.px;
+    return std::max({w / 100, magnified, f.minStroke});
 }
 
 int32_t SolidColour(const TJwwEntAttr& att, int32_t color) {

@@ -22,10 +22,9 @@ struct Extent {
 // (x + dx, dy - y), so y points up as in the drawing.
 struct Frame {
     double dx = 0, dy = 0;
-    double px = 1;           // picture units per pixel
-    double minStroke = 1;    // thinnest stroke, so that width 0 still shows
-    double perWidth = 0.01;  // picture units per unit of line width
-    int decimals = 2;        // digits after the point, a hundredth of a pixel
+    double px = 1;         // picture units per pixel
+    double minStroke = 1;  // thinnest stroke, so that width 0 still shows
+    int decimals = 2;      // digits after the point, a hundredth of a pixel
 };
 
 // How a stroked element is painted: its class (the entity kind, or "halo"), colour as
@@ -38,8 +37,15 @@ struct Stroke {
     int32_t ltp;
 };
 
-// The stroke width of a line width in the exchange file's unit (1/100 mm): w times the frame's
-// units per width unit, w taken within 0..30000, never below the frame's minimum.
+// How line widths are drawn. True to scale, a width w (the exchange file's unit, 1/100 mm) is
+// w / 100 units. Where a millimetre is less than 4 px of the picture, widths would hardly
+// differ, so they are magnified to 4 px per millimetre, but to no more than 12 px; and no stroke
+// is thinner than 0.75 px, so that width 0 still shows.
+inline constexpr double kWidthPxPerMm = 4;
+inline constexpr double kMagnifiedMaxPx = 12;
+inline constexpr double kMinStrokePx = 0.75;
+
+// The stroke width of a line width by the rule above, w taken within 0..30000.
 double StrokeWidth(const Frame& f, int32_t wid);
 
 // The screen colour of a solid: its own RGB colour with colour number 10, else its number's.

@@ -15,14 +15,10 @@ namespace render {
 
 namespace {
 
-constexpr double kPanelPx = 1000;  // the longer side of a panel, in pixels
-constexpr double kTitlePx = 30;    // band above the panels for their titles
-constexpr double kGapPx = 24;      // between two panels
-constexpr double kRowPx = 20;      // one line of the legend
-constexpr double kMinStrokePx = 0.75;
-// Widths are drawn at least 4 px per millimetre (width 100), so that they differ visibly where a
-// millimetre is less than 4 px of the picture; where it is more, they are drawn true to scale.
-constexpr double kWidthPxPerMm = 4;
+constexpr double kPanelPx = 1000;         // the longer side of a panel, in pixels
+constexpr double kTitlePx = 30;           // band above the panels for their titles
+constexpr double kGapPx = 24;             // between two panels
+constexpr double kRowPx = 20;             // one line of the legend
 constexpr double kDashUnitPx = 2.5;       // one unit of the dash patterns
 constexpr int32_t kHighlight = 0x0060FF;  // orange (red 255, green 96, blue 0)
 constexpr int32_t kInk = 0x202020;
@@ -87,15 +83,12 @@ struct SvgPicture::State {
     State(const TJGdata& d, Options opt) : jg(d), o(std::move(opt)) {}
 
     bool Highlighting() const { return o.before != nullptr; }
-    double PerWidth() const { return std::max(1.0, kWidthPxPerMm * px) / 100; }
-
     Frame PanelFrame(int k) const {
         Frame f;
         f.dx = k * (pw + kGapPx * px) - x0;
         f.dy = title + y0;
         f.px = px;
         f.minStroke = kMinStrokePx * px;
-        f.perWidth = PerWidth();
         f.decimals = decimals;
         return f;
     }
@@ -193,9 +186,8 @@ void SvgPicture::State::Head(std::string& out) const {
     AppendNum(out, px, decimals + 2);
     out +=
         " units at the stated size.\nA line width w (the exchange file's unit, 1/100 mm) is "
-        "drawn w/100 units wide, or 4 px per 100 where that is more: here w * ";
-    AppendNum(out, PerWidth(), decimals + 2);
-    out += " units,\nat least 0.75 px (";
+        "drawn w/100 units wide, or, where more, 4 px per 100 up to 12 px,\nand at least 0.75 "
+        "px (";
     AppendNum(out, kMinStrokePx * px, decimals + 2);
     out +=
         " units) so that width 0 still shows; widths above 30000 as 30000.\n"

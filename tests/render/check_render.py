@@ -97,15 +97,16 @@ def panels(root):
 
 
 def scale(root):
-    """Picture units per pixel, and per unit of line width, from the picture's own size."""
+    """Picture units per pixel, from the picture's own size."""
     vb = [float(v) for v in root.get("viewBox").split()]
-    px = vb[2] / float(root.get("width"))
-    return px, max(1.0, 4 * px) / 100
+    return vb[2] / float(root.get("width"))
 
 
 def expected_stroke(root, wid):
-    px, per = scale(root)
-    return max(min(max(wid, 0), 30000) * per, 0.75 * px)
+    """w/100 units, or 4 px per 100 up to 12 px where that is more, at least 0.75 px."""
+    px = scale(root)
+    w = min(max(wid, 0), 30000)
+    return max(w / 100, min(w / 100 * 4, 12) * px, 0.75 * px)
 
 
 class SampleAndGenerated(unittest.TestCase):
@@ -119,7 +120,7 @@ class SampleAndGenerated(unittest.TestCase):
         ents = store["entities"]
         # One element per entity, in arrival order.
         self.assertEqual([kind_of(e) for e in els], [KIND_CLASS[e["yn"]] for e in ents])
-        px, _ = scale(root)
+        px = scale(root)
         for el, ent in zip(els, ents):
             yn = ent["yn"]
             if yn in (1, 2, 3):
@@ -347,7 +348,7 @@ class Raster(unittest.TestCase):
         svg = os.path.join(WORK, "raster.svg")
         run("render", path, "-o", svg)
         root = ET.parse(svg).getroot()
-        px, _ = scale(root)
+        px = scale(root)
         line = entity_elements(root)[0]
         # Where the drawing's origin lies in the picture, from the line that starts there.
         dx, dy = float(line.get("x1")), float(line.get("y1"))
