@@ -103,10 +103,11 @@ void AddRenderCommand(CLI::App& app, int& status) {
     cmd->add_option("-o,--output", o->out,
                     "SVG file to write (replaced as a whole; a failed write leaves it as it "
                     "was); '-' or none: standard output");
-    cmd->add_option("--settings", o->settings,
-                    "settings file (.set or .dat): draw the drawing after its widths are applied");
-    cmd->add_flag("--side-by-side", o->sideBySide,
-                  "with --settings: the drawing before and after, side by side");
-    cmd->add_flag("--changed-only", o->changedOnly, "with --settings: dim what does not change");
+    CLI::Option* settings = cmd->add_option(
+        "--settings", o->settings,
+        "settings file (.set or .dat): draw the drawing after its widths are applied");
+    cmd->add_flag("--side-by-side", o->sideBySide, "the drawing before and after, side by side")
+        ->needs(settings);
+    cmd->add_flag("--changed-only", o->changedOnly, "dim what does not change")->needs(settings);
     cmd->callback([o, &status] { status = RunRender(*o); });
 }

@@ -319,6 +319,13 @@ class WidthChange(unittest.TestCase):
         self.assertIsNone(changed_group.get("opacity"))
         self.assertTrue(changed)
 
+    def test_picture_options_need_settings(self):
+        for flag in ("--side-by-side", "--changed-only"):
+            with self.subTest(flag=flag):
+                r = run("render", self.sample, flag, check=False)
+                self.assertEqual((r.returncode, r.stdout), (2, b""))
+                self.assertIn(b"--settings", r.stderr)
+
     def test_settings_errors_as_apply(self):
         none_ticked = write("none.set", "100\n100\n0\n0\n0\n" + "35\n" * 49 + "\n")
         for settings, status in ((none_ticked, 1), (os.path.join(WORK, "missing.set"), 2)):
