@@ -69,6 +69,29 @@ void Fill(std::string& out, int32_t rgb) {
     out += '"';
 }
 
+// A filled path: its opening up to the path data, the closing after it.
+void OpenFilled(std::string& out, const char* cls) {
+    out += "<path class=\"";
+    out += cls;
+    out += "\" d=\"";
+}
+
+void CloseFilled(std::string& out, int32_t rgb, const char* attrs) {
+    out += " Z\"";
+    out += attrs;
+    Fill(out, rgb);
+    out += "/>";
+}
+
+// The path data of a polygon through corners given as x, y, x, y, ...
+void Corners(std::string& out, const Frame& f, std::initializer_list<double> xy) {
+    const double* p = xy.begin();
+    for (std::size_t k = 0; k + 1 < xy.size(); k += 2) {
+        out += k == 0 ? "M" : " L";
+        Point(out, f, p[k], p[k + 1]);
+    }
+}
+
 int32_t Screen(const TJwwEntAttr& att) {
     return TJGdata::GetColorDisp(att.Col);
 }
@@ -371,37 +394,21 @@ void Draw(std::string& out, const Frame& f, const TJwwEntSld2& e) {
 }
 
 void Draw(std::string& out, const Frame& f, const TJwwEntSld3& e) {
-    out += "<path class=\"solid3\" d=\"M";
-    Point(out, f, e.x1, e.y1);
-    out += " L";
-    Point(out, f, e.x2, e.y2);
-    out += " L";
-    Point(out, f, e.x3, e.y3);
-    out += " Z\"";
-    Fill(out, SolidColour(e.att, e.Color));
-    out += "/>";
+    OpenFilled(out, "solid3");
+    Corners(out, f, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3});
+    CloseFilled(out, SolidColour(e.att, e.Color), "");
 }
 
 void Draw(std::string& out, const Frame& f, const TJwwEntSld4& e) {
-    out += "<path class=\"solid4\" d=\"M";
-    Point(out, f, e.x1, e.y1);
-    out += " L";
-    Point(out, f, e.x2, e.y2);
-    out += " L";
-    Point(out, f, e.x3, e.y3);
-    out += " L";
-    Point(out, f, e.x4, e.y4);
-    out += " Z\"";
-    Fill(out, SolidColour(e.att, e.Color));
-    out += "/>";
+    OpenFilled(out, "solid4");
+    Corners(out, f, {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4});
+    CloseFilled(out, SolidColour(e.att, e.Color), "");
 }
 
 void Draw(std::string& out, const Frame& f, const TJwwEntSldC& e, const char* cls) {
     // The elliptical arc from sa through da degrees, closed to its centre (a sector); with the
     // flag 5 closed by its chord instead. A full turn fills the whole ellipse.
-    out += "<path class=\"";
-    out += cls;
-    out += "\" d=\"";
+    OpenFilled(out, cls);
     const bool whole = std::fabs(e.da) >= 360;
     if (e.fl == 5 || whole) {
         EllipseArc(out, f, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, false);
@@ -410,16 +417,12 @@ void Draw(std::string& out, const Frame& f, const TJwwEntSldC& e, const char* cl
         Point(out, f, e.cx, e.cy);
         EllipseArc(out, f, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, true);
     }
-    out += " Z\"";
-    Fill(out, SolidColour(e.att, e.Color));
-    out += "/>";
+    CloseFilled(out, SolidColour(e.att, e.Color), "");
 }
 
 void Draw(std::string& out, const Frame& f, const TJwwEntSldD& e, const char* cls) {
     // The ring between the radii ri and r over the arc from sa through da degrees.
-    out += "<path class=\"";
-    out += cls;
-    out += "\" d=\"";
+    OpenFilled(out, cls);
     if (std::fabs(e.da) >= 360) {
         EllipseArc(out, f, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, 360, false);
         out += " Z ";
@@ -428,9 +431,7 @@ void Draw(std::string& out, const Frame& f, const TJwwEntSldD& e, const char* cl
         EllipseArc(out, f, e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, false);
         EllipseArc(out, f, e.cx, e.cy, e.ri, e.he, e.ka, e.sa + e.da, -e.da, true);
     }
-    out += " Z\" fill-rule=\"evenodd\"";
-    Fill(out, SolidColour(e.att, e.Color));
-    out += "/>";
+    CloseFilled(out, SolidColour(e.att, e.Color), " fill-rule=\"evenodd\"");
 }
 
 void Label(std::string& out, double x, double y, double height, int32_t rgb,
