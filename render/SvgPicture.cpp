@@ -35,6 +35,14 @@ template <class Kind>
 constexpr bool kWidthKind =
     Kind::code == kEntLine || Kind::code == kEntCirc || Kind::code == kEntArc;
 
+// The class of the element of a line, circle or arc.
+template <class Kind>
+constexpr const char* StrokedClass() {
+    if constexpr (Kind::code == kEntLine) return "line";
+    if constexpr (Kind::code == kEntCirc) return "circle";
+    return "arc";
+}
+
 template <class Kind>
 const std::vector<int32_t>& EarlierOf(const EarlierWidths& b) {
     if constexpr (Kind::code == kEntLine) return b.lines;
@@ -265,7 +273,8 @@ void SvgPicture::State::Entity(std::string& out, const TJwwEntNo& at) const {
             if (changed) {
                 Draw(out, f, e, Stroke{"halo", kHighlight, width + 6 * px, 0});
             }
-            Draw(out, f, e, Stroke{Kind::name, TJGdata::GetColorDisp(e.att.Col), width, e.att.Ltp});
+            Draw(out, f, e,
+                 Stroke{StrokedClass<Kind>(), TJGdata::GetColorDisp(e.att.Col), width, e.att.Ltp});
         } else if constexpr (std::is_same_v<T, TJwwEntSldC>) {
             Draw(out, f, e, Kind::code == kEntSldC ? "solidc" : "solide");
         } else if constexpr (std::is_same_v<T, TJwwEntSldD>) {
