@@ -3,6 +3,7 @@
 #include "StoreJson.h"
 
 #include <cmath>
+#include <string>
 
 #include "EntityKinds.h"
 #include "MyFunc.h"
@@ -211,21 +212,10 @@ OJson StoreToJson(const TJGdata& d) {
     j["LayName"] = std::move(names);
     j["EntSunLine"] = LineObject(d.EntSunLine);
     j["EntN"] = d.EntN;
-    j["EntLineN"] = d.EntLineN;
-    j["EntCircN"] = d.EntCircN;
-    j["EntArcN"] = d.EntArcN;
-    j["EntTextN"] = d.EntTextN;
-    j["EntPntN"] = d.EntPntN;
-    j["EntMarkN"] = d.EntMarkN;
-    j["EntDimN"] = d.EntDimN;
-    j["EntBlkN"] = d.EntBlkN;
-    j["EntSld2N"] = d.EntSld2N;
-    j["EntSld3N"] = d.EntSld3N;
-    j["EntSld4N"] = d.EntSld4N;
-    j["EntSldCN"] = d.EntSldCN;
-    j["EntSldEN"] = d.EntSldEN;
-    j["EntSldON"] = d.EntSldON;
-    j["EntSldGN"] = d.EntSldGN;
+    JwwKinds::ForEach([&](auto kind) {
+        using Kind = decltype(kind);
+        j[std::string(Kind::name) + "N"] = Kind::Count(d);
+    });
     OJson ents = OJson::array();
     for (int32_t k = 0; k < d.EntN; ++k) {
         ents.push_back(EntityToJson(d, d.EntNo[static_cast<std::size_t>(k)]));

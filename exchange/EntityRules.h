@@ -4,6 +4,7 @@
 // extended precision against kJwwEps.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -47,13 +48,10 @@ inline bool SeCodeOk(int32_t cod) {
     return cod == 0 || cod == 100;
 }
 
-// True when nothing is left once blanks, full-width blanks and control characters are removed
-// (the same test as TxtNoSpace(s).empty(), without building the text).
+// True when nothing is left once the blanks are removed (the same test as
+// TxtNoSpace(s).empty(), without building the text).
 inline bool IsBlankText(std::u16string_view s) {
-    for (const char16_t c : s) {
-        if (c != u' ' && c != u'\u3000' && c >= 0x20) return false;
-    }
-    return true;
+    return std::all_of(s.begin(), s.end(), IsBlankChar);
 }
 
 // The text a dimension with a blank text gets: its length rounded half up to ten decimals.

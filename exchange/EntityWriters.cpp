@@ -2,6 +2,7 @@
 // attributes and drop degenerate geometry silently.
 #include <array>
 
+#include "EntityKinds.h"
 #include "EntityRules.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
@@ -19,10 +20,9 @@ void AppendReals(std::u16string& out, D... v) {
     ((out.push_back(u' '), AppendDblTxt(out, v)), ...);
 }
 
-const char16_t* TextPrefix(int32_t no) {
-    static constexpr const char16_t* kPrefix[10] = {u"ch", u"cv", u"cs", u"cr", u"co",
-                                                    u"cp", u"ct", u"ck", u"cz", u"c2"};
-    return (no >= 0 && no <= 9) ? kPrefix[no] : kPrefix[0];
+std::u16string_view TextPrefix(int32_t no) {
+    const auto& keywords = JwwKinds::Text::keywords;
+    return (no >= 0 && no <= 9) ? keywords[static_cast<std::size_t>(no)] : keywords[0];
 }
 
 }  // namespace

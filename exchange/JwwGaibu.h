@@ -220,11 +220,14 @@ enum : int32_t {
     kEntSldE = 13,
     kEntSldO = 14,
     kEntSldG = 15,
+    kEntCodeEnd,  // one past the last code: new codes go before it
 };
 
-// Geometric tolerances, compared in extended precision.
-inline constexpr long double kJwwEps = 1e-10L;      // writers and adders
-inline constexpr long double kJwwReadEps = 1e-12L;  // the reader's solid corners
+// Geometric tolerances, compared in extended precision. The reader's is the finer one: corners
+// it keeps apart (within kJwwEps, beyond kJwwReadEps) are one point to the writers, which then
+// reduce or leave out the solid when it is written back.
+inline constexpr long double kJwwEps = 1e-10L;      // writers and adders; see kJwwReadEps
+inline constexpr long double kJwwReadEps = 1e-12L;  // the reader's solid corners; see kJwwEps
 
 class TJGdataTestPeer;
 

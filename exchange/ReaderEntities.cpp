@@ -22,8 +22,7 @@ using Match = JwwReader::Match;
 using Count = JwwReader::Count;
 using Pt = JwwReader::Pt;
 
-// The text records' keywords; a text's kind is its keyword's place here.
-constexpr sv kTextKinds[] = {u"ch", u"cv", u"cs", u"cr", u"co", u"cp", u"ct", u"ck", u"cz", u"c2"};
+constexpr const auto& kTextKinds = JwwKinds::Text::keywords;
 
 int32_t TextKind(sv t0) {
     for (int32_t k = 0; k < 10; ++k) {
@@ -190,9 +189,11 @@ void JwwReader::AddSolid3(const Record& r, Pt p1, Pt p2, Pt p3) {
     EndEntity(r.d);
 }
 
-// "sl" with two, three or four corners. Corners that are one point reduce the solid: a
-// triangle with two corners in one point is a 2-point solid, a quadrangle with one corner
-// doubled a triangle, and with two pairs doubled a 2-point solid.
+// "sl" with two, three or four corners. Corners that are one point reduce the solid, but not
+// every coinciding pair: a triangle whose first two or last two corners are one point is a
+// 2-point solid, while one whose third corner repeats the first stays a triangle (the writer
+// then leaves it out, which the round-trip test relies on). A quadrangle with a corner doubled
+// is a triangle, and with the pairs of the rules below doubled a 2-point solid.
 void JwwReader::ReadSolid(const Record& r) {
     if (r.a == 5) return AddSolid2(r, PtAt(r, 1), PtAt(r, 3));
     const Pt p1 = PtAt(r, 1), p2 = PtAt(r, 3), p3 = PtAt(r, 5);

@@ -19,13 +19,6 @@ bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-int HexValue(char16_t c) {
-    if (c >= u'0' && c <= u'9') return c - u'0';
-    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
-    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
-    return -1;
-}
-
 // Reads the four units at p as decimal digits into v, the first the most significant; false,
 // with v untouched, when any of them is not a digit. The units are tested and summed in the
 // lanes of one word.
@@ -90,18 +83,13 @@ int32_t TxtToInt(std::u16string_view s) {
     }
     if (i == n) return 0;
 
-    std::size_t hexStart = n + 1;
-    if (s[i] == u'$' || s[i] == u'x' || s[i] == u'X') {
-        hexStart = i + 1;
-    } else if (s[i] == u'0' && i + 1 < n && (s[i + 1] == u'x' || s[i + 1] == u'X')) {
-        hexStart = i + 2;
-    }
-    if (hexStart <= n) {
+    if (const std::size_t p = HexPrefixLength(s.substr(i)); p > 0) {
+        const std::size_t hexStart = i + p;
         const std::size_t digits = n - hexStart;
         if (digits == 0 || digits > 8) return 0;
         uint32_t v = 0;
         for (std::size_t k = hexStart; k < n; ++k) {
-            const int h = HexValue(s[k]);
+            const int h = HexDigitValue(s[k]);
             if (h < 0) return 0;
             v = (v << 4) | static_cast<uint32_t>(h);
         }
@@ -249,7 +237,7 @@ std::u16string TxtNoSpace(std::u16string_view s) {
     std::u16string out;
     out.reserve(s.size());
     for (const char16_t c : s) {
-        if (c > u' ' && c != u'\u3000') out.push_back(c);
+        if (!IsBlankChar(c)) out.push_back(c);
     }
     return out;
 }

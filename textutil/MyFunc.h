@@ -3,6 +3,7 @@
 // No function throws: bad input turns into a defined result (0, false, the empty text).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -12,8 +13,30 @@
 bool TxtToFlg(std::u16string_view s);
 std::u16string FlgToTxt(bool f);
 
+// A blank: U+0020, the full-width space U+3000, or a control unit below U+0020. Texts that are
+// nothing but blanks count as empty wherever a text or a cell is tested for content.
+constexpr bool IsBlankChar(char16_t c) {
+    return c <= u' ' || c == u'\u3000';
+}
+
+// Length of the prefix that makes a number hexadecimal ("$", "x", "X", "0x", "0X") at the
+// start of s; 0 when there is none.
+constexpr std::size_t HexPrefixLength(std::u16string_view s) {
+    if (s.starts_with(u"0x") || s.starts_with(u"0X")) return 2;
+    if (s.starts_with(u'$') || s.starts_with(u'x') || s.starts_with(u'X')) return 1;
+    return 0;
+}
+
+// The value of a hexadecimal digit, -1 for any other unit.
+constexpr int HexDigitValue(char16_t c) {
+    if (c >= u'0' && c <= u'9') return c - u'0';
+    if (c >= u'A' && c <= u'F') return c - u'A' + 10;
+    if (c >= u'a' && c <= u'f') return c - u'a' + 10;
+    return -1;
+}
+
 // Whole-text integer: optional leading blanks (U+0020), sign, decimal digits or a hexadecimal
-// number after "$", "x", "X", "0x", "0X" (up to 8 digits, taken as a 32-bit pattern).
+// number after a hexadecimal prefix (up to 8 digits, taken as a 32-bit pattern).
 // Anything else, or a decimal value outside the 32-bit range, gives 0.
 int32_t TxtToInt(std::u16string_view s);
 std::u16string IntToTxt(int32_t n);
@@ -40,7 +63,7 @@ std::u16string TxtUpper(std::u16string_view s);  // linguistic upper-casing, use
 int32_t TxtPos(std::u16string_view sub, std::u16string_view s);  // -1 when absent or either empty
 std::u16string TxtFrom(std::u16string_view s, int32_t pos);
 std::u16string TxtMid(std::u16string_view s, int32_t pos, int32_t count);
-std::u16string TxtNoSpace(std::u16string_view s);  // drops U+0020, U+3000 and units below U+0020
+std::u16string TxtNoSpace(std::u16string_view s);  // drops every blank (IsBlankChar)
 
 // Character tests of the exchange-file tokeniser.
 bool IsHankaku(std::u16string_view s);

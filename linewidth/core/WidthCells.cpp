@@ -7,10 +7,6 @@ namespace linewidth {
 
 namespace {
 
-bool IsBlank(char16_t c) {
-    return c == u' ' || c == u'\u3000' || c < u' ';
-}
-
 // Full-width digits and signs as their half-width forms.
 char16_t HalfWidth(char16_t c) {
     if (c >= u'０' && c <= u'９') return static_cast<char16_t>(u'0' + (c - u'０'));
@@ -23,24 +19,13 @@ bool IsDigit(char16_t c) {
     return c >= u'0' && c <= u'9';
 }
 
-bool IsHexDigit(char16_t c) {
-    return IsDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
-}
-
-// Length of a hexadecimal prefix ("$", "x", "X", "0x", "0X") at the start of s, 0 if none.
-std::size_t HexPrefix(std::u16string_view s) {
-    if (s.starts_with(u"0x") || s.starts_with(u"0X")) return 2;
-    if (s.starts_with(u"$") || s.starts_with(u"x") || s.starts_with(u"X")) return 1;
-    return 0;
-}
-
 }  // namespace
 
 std::optional<int32_t> ReadWidthCell(std::u16string_view cell) {
     std::size_t b = 0;
     std::size_t e = cell.size();
-    while (b < e && IsBlank(cell[b])) ++b;
-    while (e > b && IsBlank(cell[e - 1])) --e;
+    while (b < e && IsBlankChar(cell[b])) ++b;
+    while (e > b && IsBlankChar(cell[e - 1])) --e;
     if (b == e) return kWidthUnchanged;
 
     std::u16string s;
@@ -51,11 +36,11 @@ std::optional<int32_t> ReadWidthCell(std::u16string_view cell) {
     const bool negative = body.starts_with(u'-');
     if (negative || body.starts_with(u'+')) body.remove_prefix(1);
 
-    if (const std::size_t p = HexPrefix(body); p > 0) {
+    if (const std::size_t p = HexPrefixLength(body); p > 0) {
         const std::u16string_view digits = body.substr(p);
         if (digits.empty() || digits.size() > 8) return std::nullopt;
         for (char16_t c : digits) {
-            if (!IsHexDigit(c)) return std::nullopt;
+            if (HexDigitValue(c) < 0) return std::nullopt;
         }
         return ClampWidth(TxtToInt(s));
     }
