@@ -1,16 +1,15 @@
 // The line width changer's one window: the entity kinds to change, the 49 line types with their
 // counts and new widths, the fill buttons, OK, Cancel and the named settings files. The window
-// shows and forwards; the decisions are made by the code in core/.
+// builds and shows; the flow and its decisions are core/'s FormFlow.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 
-#include "DrawingFile.h"
-#include "JwwGaibu.h"
-#include "RowValues.h"
-#include "Settings.h"
+#include "FormFlow.h"
+#include "FormView.h"
 
 class QCheckBox;
 class QFileDialog;
@@ -22,9 +21,9 @@ class QPushButton;
 class Prompts;
 class TStringGrid;
 
-// The settings fields (Fmx, Fmy, JWWchk, JWWwid, SetFName) are the window's own, inherited
-// from linewidth::Settings.
-class TForm1 : public QWidget, public linewidth::Settings {
+// The tool's state and handlers (FormShow, FormClose, Button1Click to Button6Click, the
+// settings fields) are inherited from linewidth::FormFlow.
+class TForm1 : public QWidget, public linewidth::FormView, public linewidth::FormFlow {
     Q_OBJECT
   public:
     // exePath stands for the running executable: its folder holds JWC_TEMP.TXT and its name
@@ -54,46 +53,41 @@ class TForm1 : public QWidget, public linewidth::Settings {
     QFileDialog* OpenDialog2;
     QFileDialog* SaveDialog2;
 
-    std::u16string ExeDir;          // the executable's folder, with its trailing separator
-    std::u16string DatFile;         // the per-executable settings file
-    bool OKflag = false;            // OK was accepted: the drawing is rewritten at close
-    linewidth::RowValues JWWnum{};  // lines, circles and arcs per grid row
-    std::unique_ptr<TJGdata> JG;    // the drawing, from FormShow to FormClose
-    // The drawing could not be read or, after OK, not written: it is as the host wrote it, and
-    // the program ends with status 1.
-    bool Failed = false;
-
-    void OpenDatFile(const std::u16string& path);
-    void SaveDatFile(const std::u16string& path);
-    void RunGaibuProc();
-
-  public slots:
-    void FormShow();
-    void FormClose();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void CountEntLtp();
-    void ShowFlagsAndWidths();
-    linewidth::KindFlags TickedKinds() const;
-    linewidth::RowTexts WidthCells() const;
-    void SelectWidthCell(int32_t row);
-    void Tell(std::u16string_view text);
+    // linewidth::FormView
+    void SetCell(int32_t row, int32_t col, std::u16string_view text) override;
+    std::u16string Cell(int32_t row, int32_t col) const override;
+    void CommitEdit() override;
+    void SetCurrentCell(int32_t row, int32_t col, bool focus) override;
+    std::pair<int32_t, int32_t> SelectedRows() const override;
+    void SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) override;
+    bool Ticked(int kind) const override;
+    void SetTicked(int kind, bool ticked) override;
+    void SetKindCaption(int kind, std::u16string_view text) override;
+    std::u16string FillText() const override;
+    void SetFillText(std::u16string_view text) override;
+    void SetStatus(std::u16string_view text) override;
+    void SetOkEnabled(bool enabled) override;
+    void Tell(std::u16string_view text) override;
+    std::optional<std::u16string> ChooseFile(linewidth::SettingsDialog which,
+                                             std::u16string_view folder,
+                                             std::u16string_view name) override;
+    int32_t FrameWidth() const override;
+    int32_t Dpi() const override;
+    std::vector<linewidth::ScreenRect> WorkAreas() const override;
+    void MoveTo(linewidth::Point at) override;
+    linewidth::Point Position() const override;
+    void CloseWindow() override;
 
-    QString exePath_;
+    QCheckBox* Box(int kind) const;
+
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
-    linewidth::DrawingView drawing_;
     bool shown_ = false;
     bool closed_ = false;
 };
