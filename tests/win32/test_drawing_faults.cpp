@@ -60,7 +60,7 @@ class DrawingFaults : public DialogTest {
         EXPECT_TRUE(Has(m, folder_->U16(L"JWC_TEMP.TXT"))) << Utf8(m);
         EXPECT_TRUE(Has(m, reason)) << Utf8(m);
         EXPECT_TRUE(Has(m, linewidth::kMsgDrawingKept)) << Utf8(m);
-        EXPECT_EQ(prompts_.owners[0], f.Handle);
+        EXPECT_EQ(prompts_.owners[0], f.Handle());
         EXPECT_EQ(ui::Text(f.LabelM), linewidth::kStatusUnreadable);
         EXPECT_EQ(ui::Text(f.CheckBox1), u"線　　　(－");
         EXPECT_EQ(f.StringGrid1->Cell(1, 1), u"");

@@ -37,8 +37,8 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
         RECT bounds;
     };
     const Place places[] = {
-        {"Panel1", f.Panel1, f.Handle, {0, 0, 470, 314}},
-        {"Panel2", f.Panel2, f.Handle, {0, 314, 470, 355}},
+        {"Panel1", f.Panel1, f.Handle(), {0, 0, 470, 314}},
+        {"Panel2", f.Panel2, f.Handle(), {0, 314, 470, 355}},
         {"GroupBox1", f.GroupBox1, f.Panel1, {8, 8, 146, 105}},
         {"CheckBox1", f.CheckBox1, f.GroupBox1, {12, 25, 135, 42}},
         {"CheckBox2", f.CheckBox2, f.GroupBox1, {12, 49, 135, 66}},
@@ -63,17 +63,17 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
     }
 
     RECT client;
-    GetClientRect(f.Handle, &client);
+    GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, 470);
     EXPECT_EQ(client.bottom, 355);
-    EXPECT_EQ(ui::Text(f.Handle), linewidth::kAppTitle);
-    const LONG_PTR style = StyleOf(f.Handle);
+    EXPECT_EQ(ui::Text(f.Handle()), linewidth::kAppTitle);
+    const LONG_PTR style = StyleOf(f.Handle());
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);  // not resizable
-    EXPECT_NE(SendMessageW(f.Handle, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(f.Handle, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_NE(SendMessageW(f.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(f.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
 
     // The panels, the group box, the check boxes and the labels stand on money green.
     HDC dc = CreateCompatibleDC(nullptr);
@@ -88,7 +88,7 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
     DeleteDC(dc);
 
     // One font everywhere: 13 pixels high, default character set, Tahoma where installed.
-    for (HWND w : {f.Handle, f.Button1, f.Label1, f.CheckBox1, f.Edit1}) {
+    for (HWND w : {f.Handle(), f.Button1, f.Label1, f.CheckBox1, f.Edit1}) {
         LOGFONTW lf{};
         const auto font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
@@ -116,7 +116,7 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
     // OK is the default button, Cancel the one Escape presses.
     EXPECT_EQ(StyleOf(f.Button1) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(StyleOf(f.Button2) & BS_TYPEMASK, BS_PUSHBUTTON);
-    EXPECT_EQ(LOWORD(SendMessageW(f.Handle, DM_GETDEFID, 0, 0)), GetDlgCtrlID(f.Button1));
+    EXPECT_EQ(LOWORD(SendMessageW(f.Handle(), DM_GETDEFID, 0, 0)), GetDlgCtrlID(f.Button1));
     EXPECT_EQ(GetDlgCtrlID(f.Button2), IDCANCEL);
 
     EXPECT_EQ(SendMessageW(f.Edit1, EM_GETLIMITTEXT, 0, 0), 5);
@@ -189,7 +189,7 @@ TEST_F(MainWindow, FormShowFillsCaptionsCountsAndWidths) {
     EXPECT_TRUE(ui::Checked(f.CheckBox1));
     EXPECT_FALSE(ui::Checked(f.CheckBox2));
     EXPECT_TRUE(ui::Checked(f.CheckBox3));
-    EXPECT_EQ(ui::WindowPos(f.Handle), (POINT{120, 80}));
+    EXPECT_EQ(ui::WindowPos(f.Handle()), (POINT{120, 80}));
     EXPECT_EQ(ui::Text(f.LabelM), u"");
     EXPECT_FALSE(f.OKflag);
     EXPECT_EQ(f.DatFile, folder_->U16(L"q907.dat"));
@@ -224,7 +224,7 @@ TEST_F(MainWindow, WithoutDrawingOrSettingsEverythingIsZeroAndDefault) {
         EXPECT_EQ(f.StringGrid1->Cell(r, 1), u"0");
         EXPECT_EQ(f.StringGrid1->Cell(r, 2), u"-1");
     }
-    EXPECT_EQ(ui::WindowPos(f.Handle), (POINT{50, 50}));
+    EXPECT_EQ(ui::WindowPos(f.Handle()), (POINT{50, 50}));
 }
 
 TEST_F(MainWindow, FillButtonWritesTheSelectedRows) {
@@ -513,7 +513,7 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
     for (const auto& [saved, want] : cases) {
         folder_->Write(L"q907.dat", SettingsBytes(saved.x, saved.y, false, false, false, {}));
         TForm1& f = Show();
-        EXPECT_EQ(ui::WindowPos(f.Handle), want);
+        EXPECT_EQ(ui::WindowPos(f.Handle()), want);
         f.Close();
         EXPECT_EQ(SettingsLines(folder_->Read(L"q907.dat")).at(0), std::to_string(want.x));
     }
@@ -522,10 +522,10 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
 TEST_F(MainWindow, ClosingWhileMinimisedSavesWhereTheWindowStandsOnTheScreen) {
     folder_->Write(L"q907.dat", SettingsBytes(140, 90, false, false, false, {}));
     TForm1& f = Show();
-    ASSERT_EQ(ui::WindowPos(f.Handle), (POINT{140, 90}));
-    ShowWindow(f.Handle, SW_MINIMIZE);
+    ASSERT_EQ(ui::WindowPos(f.Handle()), (POINT{140, 90}));
+    ShowWindow(f.Handle(), SW_MINIMIZE);
     ui::Pump(f);
-    ASSERT_TRUE(IsIconic(f.Handle));
+    ASSERT_TRUE(IsIconic(f.Handle()));
     f.Close();
     const std::vector<std::string> dat = SettingsLines(folder_->Read(L"q907.dat"));
     ASSERT_GE(dat.size(), 2u);
