@@ -62,12 +62,19 @@ std::vector<std::string> TempDir::Entries() const {
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        ADD_FAILURE() << "cannot read " << Utf8(p);
+        return {};
+    }
+    return bytes;
 }
 
 void WriteAll(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << Utf8(p);
 }
 
 fs::path PathOf(std::string_view utf8) {

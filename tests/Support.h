@@ -33,9 +33,10 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-// The bytes of a whole file; empty when it cannot be read.
+// The bytes of a whole file. A file that cannot be read fails the running test, which then
+// sees no bytes: a file that should be there and is not is never taken for an empty one.
 std::string ReadAll(const std::filesystem::path& p);
-// Makes the file hold exactly these bytes.
+// Makes the file hold exactly these bytes; a file that cannot be written fails the running test.
 void WriteAll(const std::filesystem::path& p, std::string_view bytes);
 
 // A path from UTF-8 and back. Narrow strings in paths are not UTF-8 everywhere, so the suites

@@ -38,7 +38,7 @@ enum ControlId : int {
     kIdEdit1 = 301,
 };
 
-TFileDialog SettingsDialog(std::u16string_view title, bool save) {
+TFileDialog SetFileDialog(std::u16string_view title, bool save) {
     TFileDialog d;
     d.Title = title;
     d.Filter =
@@ -105,8 +105,8 @@ HICON AppIcon(int size) {
 
 TForm1::TForm1(std::u16string exePath, Prompts* prompts)
     : FormFlow(*this, std::move(exePath)),
-      OpenDialog2(SettingsDialog(layout::kOpenDialogTitle, false)),
-      SaveDialog2(SettingsDialog(layout::kSaveDialogTitle, true)),
+      OpenDialog2(SetFileDialog(layout::kOpenDialogTitle, false)),
+      SaveDialog2(SetFileDialog(layout::kSaveDialogTitle, true)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()),
       green_(CreateSolidBrush(controls::kMoneyGreen)) {

@@ -6,35 +6,38 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "MyFunc.h"
 #include "ScriptedPrompts.h"
+#include "Support.h"
 #include "Unit1.h"
 
 class ToolFolder {
   public:
-    ToolFolder() { QVERIFY(dir_.isValid()); }
-
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Path(const QString& name) const {
+        return QString::fromStdU16String((dir_.path() / name.toStdU16String()).u16string());
+    }
     QString Exe() const { return Path(QStringLiteral("q907")); }
     QString Drawing() const { return Path(QStringLiteral("JWC_TEMP.TXT")); }
     QString Dat() const { return Path(QStringLiteral("q907.dat")); }
 
     void Write(const QString& name, const QByteArray& bytes) const {
-        QFile f(Path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
+        q907test::WriteAll(File(name), std::string_view(bytes.constData(), bytes.size()));
     }
 
+    // The file's bytes; a file that is not there fails the test.
     QByteArray Read(const QString& name) const {
-        QFile f(Path(name));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return f.readAll();
+        if (!QFile::exists(Path(name))) {
+            QTest::qFail(qPrintable(QStringLiteral("no file ") + name), __FILE__, __LINE__);
+            return {};
+        }
+        const std::string bytes = q907test::ReadAll(File(name));
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
 
     // A settings file's lines, without its byte-order mark and line ends.
@@ -54,7 +57,11 @@ class ToolFolder {
     }
 
   private:
-    QTemporaryDir dir_;
+    std::filesystem::path File(const QString& name) const {
+        return dir_.path() / name.toStdU16String();
+    }
+
+    q907test::TempDir dir_;
 };
 
 // A test class whose every test function starts with a fresh folder (holding the sample

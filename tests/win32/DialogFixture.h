@@ -7,8 +7,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,30 +15,17 @@
 
 #include "Prompts.h"
 #include "StringGrid.h"
+#include "Support.h"
 #include "Unit1.h"
 #include "WinText.h"
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the system's temporary folder, with a Japanese name so that every
-// path the window builds passes through UTF-16.
+// A folder that stands for the executable's, with a Japanese name so that every path the window
+// builds passes through UTF-16; inside the test's temporary folder.
 class ToolFolder {
   public:
-    ToolFolder() {
-        wchar_t tmp[MAX_PATH + 1];
-        GetTempPathW(MAX_PATH + 1, tmp);
-        static int serial = 0;
-        dir_ = fs::path(tmp) / (L"q907 試験 " + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                std::to_wstring(++serial));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~ToolFolder() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    ToolFolder(const ToolFolder&) = delete;
-    ToolFolder& operator=(const ToolFolder&) = delete;
+    ToolFolder() : dir_(temp_.path() / L"q907 試験") { fs::create_directories(dir_); }
 
     fs::path Path(const std::wstring& name) const { return dir_ / name; }
     std::u16string U16(const std::wstring& name) const { return U(Path(name).wstring()); }
@@ -48,16 +33,10 @@ class ToolFolder {
     const fs::path& Dir() const { return dir_; }
 
     void Write(const std::wstring& name, const std::string& bytes) const {
-        std::ofstream f(Path(name), std::ios::binary);
-        f << bytes;
+        q907test::WriteAll(Path(name), bytes);
     }
-
-    // The file's bytes; nothing when it does not exist.
-    std::optional<std::string> Read(const std::wstring& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        if (!f) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    // The file's bytes; a file that is not there fails the test.
+    std::string Read(const std::wstring& name) const { return q907test::ReadAll(Path(name)); }
 
     void CopySample() const {
         fs::copy_file(fs::path(Q907_SOURCE_DIR) / "examples" / "JWC_TEMP.TXT",
@@ -71,6 +50,7 @@ class ToolFolder {
     }
 
   private:
+    q907test::TempDir temp_;
     fs::path dir_;
 };
 
@@ -115,10 +95,9 @@ inline std::string SettingsBytes(int x, int y, bool lines, bool circles, bool ar
 }
 
 // The lines of a settings file, without its byte-order mark and line ends.
-inline std::vector<std::string> SettingsLines(const std::optional<std::string>& bytes) {
+inline std::vector<std::string> SettingsLines(const std::string& bytes) {
     std::vector<std::string> lines;
-    if (!bytes) return lines;
-    std::string b = *bytes;
+    std::string b = bytes;
     if (b.rfind("\xEF\xBB\xBF", 0) == 0) b.erase(0, 3);
     std::size_t at = 0;
     while (at < b.size()) {
