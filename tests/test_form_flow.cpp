@@ -26,6 +26,7 @@
 namespace fs = std::filesystem;
 using namespace linewidth;
 using q907test::ReadAll;
+using q907test::SettingsBytes;
 using q907test::TempDir;
 using q907test::U16;
 using q907test::Utf8;
@@ -109,45 +110,37 @@ class FakeView : public FormView {
     void CloseWindow() override { ++closes; }
 };
 
-// The window: the fake view with the flow over it. Closing runs FormClose once, as the
+// The window: the flow over a fake view, which it owns. Closing runs FormClose once, as the
 // windows do.
-class FakeForm : public FakeView, public FormFlow {
+class FakeForm;
+
+class ClosingView : public FakeView {
   public:
-    explicit FakeForm(const fs::path& exe) : FormFlow(*this, U16(exe)) {}
-    void CloseWindow() override {
-        if (closes++ == 0) FormClose();
-    }
-    bool Open() const { return closes == 0; }
+    FakeForm* form = nullptr;
+    void CloseWindow() override;
 };
 
-// A settings file: position, the three flags, widths of rows 1..49 (others -1) and line 55.
-std::string SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
-                          const std::map<int, int>& widths, const std::string& name = {}) {
-    std::string b = "\xEF\xBB\xBF";
-    b += std::to_string(x) + "\r\n" + std::to_string(y) + "\r\n";
-    for (bool f : {lines, circles, arcs}) b += f ? "1\r\n" : "0\r\n";
-    for (int row = 1; row <= 49; ++row) {
-        const auto it = widths.find(row);
-        b += std::to_string(it == widths.end() ? -1 : it->second) + "\r\n";
+class FakeForm : public FormFlow {
+  public:
+    explicit FakeForm(const fs::path& exe) : FakeForm(exe, new ClosingView) {}
+    bool Open() const { return v.closes == 0; }
+
+    ClosingView& v;  // owned by the flow
+
+  private:
+    FakeForm(const fs::path& exe, ClosingView* view)
+        : FormFlow(std::unique_ptr<FormView>(view), U16(exe)), v(*view) {
+        v.form = this;
     }
-    return b + name + "\r\n";
+};
+
+void ClosingView::CloseWindow() {
+    if (closes++ == 0) form->FormClose();
 }
 
-// A settings file's lines, without its byte-order mark and line ends.
+// A settings file's lines.
 std::vector<std::string> Lines(const fs::path& p) {
-    std::string b = ReadAll(p);
-    if (b.starts_with("\xEF\xBB\xBF")) b.erase(0, 3);
-    std::vector<std::string> lines;
-    for (std::size_t at = 0; at < b.size();) {
-        const std::size_t end = b.find("\r\n", at);
-        if (end == std::string::npos) {
-            lines.push_back(b.substr(at));
-            break;
-        }
-        lines.push_back(b.substr(at, end - at));
-        at = end + 2;
-    }
-    return lines;
+    return q907test::SettingsFileLines(ReadAll(p));
 }
 
 // Two lines of line type 1, a circle of 47, an arc of 62 and a line of 10 (no row).
@@ -172,7 +165,7 @@ class FormFlowTest : public ::testing::Test {
     fs::path Drawing() const { return dir_ / "JWC_TEMP.TXT"; }
     fs::path Dat() const { return dir_ / "q907.dat"; }
     static void SetWidths(FakeForm& f, const std::u16string& text) {
-        for (int32_t r = 1; r <= 49; ++r) f.SetCell(r, layout::kWidthCol, text);
+        for (int32_t r = 1; r <= 49; ++r) f.v.SetCell(r, layout::kWidthCol, text);
     }
 
     TempDir dir_;
@@ -186,14 +179,14 @@ TEST_F(FormFlowTest, ShowFillsCaptionsCountsWidthsAndPlace) {
     WriteAll(Drawing(), kSmallDrawing);
     WriteAll(Dat(), SettingsBytes(120, 80, true, false, true, {{1, 35}, {49, 0}}));
     FakeForm& f = Show();
-    EXPECT_EQ(f.captions[1], u"線　　　(3");
-    EXPECT_EQ(f.captions[2], u"全円　　(1");
-    EXPECT_EQ(f.captions[3], u"円弧楕円(1");
-    EXPECT_EQ(f.ticked, (std::array<bool, 4>{false, true, false, true}));
-    EXPECT_EQ(f.at, (Point{120, 80}));
-    EXPECT_EQ(f.statuses, Texts{u""});
-    EXPECT_TRUE(f.okEnabled);
-    EXPECT_TRUE(f.messages.empty());
+    EXPECT_EQ(f.v.captions[1], u"線　　　(3");
+    EXPECT_EQ(f.v.captions[2], u"全円　　(1");
+    EXPECT_EQ(f.v.captions[3], u"円弧楕円(1");
+    EXPECT_EQ(f.v.ticked, (std::array<bool, 4>{false, true, false, true}));
+    EXPECT_EQ(f.v.at, (Point{120, 80}));
+    EXPECT_EQ(f.v.statuses, Texts{u""});
+    EXPECT_TRUE(f.v.okEnabled);
+    EXPECT_TRUE(f.v.messages.empty());
     EXPECT_FALSE(f.OKflag);
     EXPECT_EQ(f.DatFile, U16(Dat()));
     EXPECT_EQ(f.JWWnum[1], 2);
@@ -207,11 +200,11 @@ TEST_F(FormFlowTest, ShowFillsCaptionsCountsWidthsAndPlace) {
         {{49, 2}, u"0"},
     };
     for (const auto& [cell, text] : want) {
-        EXPECT_EQ(f.Cell(cell.first, cell.second), text) << cell.first << "," << cell.second;
+        EXPECT_EQ(f.v.Cell(cell.first, cell.second), text) << cell.first << "," << cell.second;
     }
-    EXPECT_EQ(f.currentRow, 1);
-    EXPECT_EQ(f.currentCol, 2);
-    EXPECT_FALSE(f.gridFocused);
+    EXPECT_EQ(f.v.currentRow, 1);
+    EXPECT_EQ(f.v.currentCol, 2);
+    EXPECT_FALSE(f.v.gridFocused);
 }
 
 TEST_F(FormFlowTest, ShowPlacesTheWindowWhereItsTitleBarCanBeGrabbed) {
@@ -224,7 +217,7 @@ TEST_F(FormFlowTest, ShowPlacesTheWindowWhereItsTitleBarCanBeGrabbed) {
     for (const auto& [saved, want] : cases) {
         WriteAll(Dat(), SettingsBytes(saved.x, saved.y, false, false, false, {}));
         FakeForm& f = Show();
-        EXPECT_EQ(f.at, want) << saved.x << "," << saved.y;
+        EXPECT_EQ(f.v.at, want) << saved.x << "," << saved.y;
         f.Button2Click();
         EXPECT_EQ(Lines(Dat()).at(0), std::to_string(want.x));
     }
@@ -234,31 +227,31 @@ TEST_F(FormFlowTest, AnUnreadableDrawingKeepsOkUnavailableAndIsTold) {
     fs::remove(Drawing());
     fs::create_directory(Drawing());
     FakeForm& f = Show();
-    EXPECT_FALSE(f.okEnabled);
+    EXPECT_FALSE(f.v.okEnabled);
     EXPECT_TRUE(f.Failed);
-    EXPECT_EQ(f.statuses, Texts{std::u16string(kStatusUnreadable)});
-    ASSERT_EQ(f.messages.size(), 1u);
-    EXPECT_NE(f.messages[0].find(kWhyFolder), std::u16string::npos);
-    EXPECT_EQ(f.captions[1], KindCaptionUncounted(kKindLines));
+    EXPECT_EQ(f.v.statuses, Texts{std::u16string(kStatusUnreadable)});
+    ASSERT_EQ(f.v.messages.size(), 1u);
+    EXPECT_NE(f.v.messages[0].find(kWhyFolder), std::u16string::npos);
+    EXPECT_EQ(f.v.captions[1], KindCaptionUncounted(kKindLines));
     // OK, should it be pressed all the same, does nothing.
-    f.SetTicked(kKindLines, true);
+    f.v.SetTicked(kKindLines, true);
     f.Button1Click();
     EXPECT_TRUE(f.Open());
     EXPECT_FALSE(f.OKflag);
-    EXPECT_EQ(f.messages.size(), 1u);
+    EXPECT_EQ(f.v.messages.size(), 1u);
 }
 
 // OK.
 
 TEST_F(FormFlowTest, OkIsRefusedWithoutAnEntityKind) {
     FakeForm& f = Show();
-    f.SetCell(1, 2, u"25");
-    f.SetCell(4, 2, u"abc");  // not read: the kind comes first
+    f.v.SetCell(1, 2, u"25");
+    f.v.SetCell(4, 2, u"abc");  // not read: the kind comes first
     f.Button1Click();
-    EXPECT_EQ(f.messages, Texts{std::u16string(kMsgNoKind)});
+    EXPECT_EQ(f.v.messages, Texts{std::u16string(kMsgNoKind)});
     EXPECT_TRUE(f.Open());
     EXPECT_FALSE(f.OKflag);
-    EXPECT_FALSE(f.gridFocused);
+    EXPECT_FALSE(f.v.gridFocused);
     EXPECT_EQ(f.JWWwid[1], -1);
     EXPECT_EQ(ReadAll(Drawing()), sample_);
 }
@@ -266,10 +259,10 @@ TEST_F(FormFlowTest, OkIsRefusedWithoutAnEntityKind) {
 TEST_F(FormFlowTest, OkIsRefusedWithoutAWidth) {
     for (const std::u16string_view blank : {u"", u"-5", u"　", u" -1 "}) {
         FakeForm& f = Show();
-        f.SetTicked(kKindCircles, true);
+        f.v.SetTicked(kKindCircles, true);
         SetWidths(f, std::u16string(blank));
         f.Button1Click();
-        EXPECT_EQ(f.messages, Texts{std::u16string(kMsgNoWidth)})
+        EXPECT_EQ(f.v.messages, Texts{std::u16string(kMsgNoWidth)})
             << Utf8(fs::path(std::u16string(blank)));
         EXPECT_TRUE(f.Open());
         EXPECT_FALSE(f.OKflag);
@@ -278,44 +271,44 @@ TEST_F(FormFlowTest, OkIsRefusedWithoutAWidth) {
 
 TEST_F(FormFlowTest, OkIsRefusedForACellThatIsNoNumberAndShowsTheCell) {
     FakeForm& f = Show();
-    f.SetTicked(kKindLines, true);
-    f.SetCell(1, 2, u"25");
-    f.SetCell(20, 2, u"2.5");
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetCell(1, 2, u"25");
+    f.v.SetCell(20, 2, u"2.5");
     f.Button1Click();
-    EXPECT_EQ(f.messages, Texts{u"線幅の指定が正しくありません：SXF 2:破線"});
+    EXPECT_EQ(f.v.messages, Texts{u"線幅の指定が正しくありません：SXF 2:破線"});
     EXPECT_TRUE(f.Open());
-    EXPECT_EQ(f.currentRow, 20);
-    EXPECT_EQ(f.currentCol, 2);
-    EXPECT_TRUE(f.gridFocused);
+    EXPECT_EQ(f.v.currentRow, 20);
+    EXPECT_EQ(f.v.currentCol, 2);
+    EXPECT_TRUE(f.v.gridFocused);
     EXPECT_EQ(f.JWWwid[1], -1);
 }
 
 TEST_F(FormFlowTest, OkReadsTheCellBeingEdited) {
     FakeForm& f = Show();
-    f.SetTicked(kKindLines, true);
-    f.editing = {{7, u"35"}};
+    f.v.SetTicked(kKindLines, true);
+    f.v.editing = {{7, u"35"}};
     f.Button1Click();
-    EXPECT_TRUE(f.messages.empty());
+    EXPECT_TRUE(f.v.messages.empty());
     EXPECT_TRUE(f.OKflag);
     EXPECT_EQ(Lines(Dat()).at(5 + 6), "35");
 }
 
 TEST_F(FormFlowTest, OkRewritesTheDrawingAsTheHeadlessJobAndQ907CliDo) {
     FakeForm& f = Show();
-    f.SetTicked(kKindLines, true);
-    f.SetTicked(kKindArcs, true);
-    f.SetCell(1, 2, u"35");
-    f.SetCell(2, 2, u"３５ ");
-    f.SetCell(19, 2, u"　50");
-    f.SetCell(34, 2, u"40000");
-    f.SetCell(35, 2, u"0");
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetTicked(kKindArcs, true);
+    f.v.SetCell(1, 2, u"35");
+    f.v.SetCell(2, 2, u"３５ ");
+    f.v.SetCell(19, 2, u"　50");
+    f.v.SetCell(34, 2, u"40000");
+    f.v.SetCell(35, 2, u"0");
     f.Button1Click();
-    EXPECT_TRUE(f.messages.empty());
+    EXPECT_TRUE(f.v.messages.empty());
     EXPECT_TRUE(f.OKflag);
     EXPECT_FALSE(f.Open());
     EXPECT_FALSE(f.Failed);
     EXPECT_FALSE(f.JG);
-    EXPECT_EQ(f.statuses,
+    EXPECT_EQ(f.v.statuses,
               (Texts{u"", std::u16string(kStatusApplying), std::u16string(kStatusWriting)}));
 
     const std::string written = ReadAll(Drawing());
@@ -350,10 +343,10 @@ TEST_F(FormFlowTest, OkRewritesTheDrawingAsTheHeadlessJobAndQ907CliDo) {
 TEST_F(FormFlowTest, AMissingDrawingStillGivesAnHdFileAfterOk) {
     fs::remove(Drawing());
     FakeForm& f = Show();
-    EXPECT_EQ(f.captions[1], u"線　　　(0");
-    EXPECT_TRUE(f.okEnabled);
-    f.SetTicked(kKindLines, true);
-    f.SetCell(1, 2, u"10");
+    EXPECT_EQ(f.v.captions[1], u"線　　　(0");
+    EXPECT_TRUE(f.v.okEnabled);
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetCell(1, 2, u"10");
     f.Button1Click();
     EXPECT_TRUE(ReadAll(Drawing()).starts_with("hd\r\n"));
     EXPECT_FALSE(f.Failed);
@@ -361,13 +354,13 @@ TEST_F(FormFlowTest, AMissingDrawingStillGivesAnHdFileAfterOk) {
 
 TEST_F(FormFlowTest, AnUnwrittenDrawingIsToldAndKept) {
     FakeForm& f = Show();
-    f.SetTicked(kKindLines, true);
-    f.SetCell(1, 2, u"10");
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetCell(1, 2, u"10");
     textfile::testing::FailWritesAfter(100);
     f.Button1Click();
     textfile::testing::FailWritesAfter(-1);
     EXPECT_TRUE(f.Failed);
-    EXPECT_EQ(f.messages, Texts{UnwrittenMessage(U16(Drawing()))});
+    EXPECT_EQ(f.v.messages, Texts{UnwrittenMessage(U16(Drawing()))});
     EXPECT_EQ(ReadAll(Drawing()), sample_);
 }
 
@@ -377,13 +370,13 @@ TEST_F(FormFlowTest, CancelAndTheCloseBoxLeaveTheDrawingAndWriteTheSettings) {
     for (const bool viaCancel : {true, false}) {
         WriteAll(Dat(), SettingsBytes(200, 150, false, false, false, {{3, 7}}));
         FakeForm& f = Show();
-        f.SetTicked(kKindLines, true);
-        f.SetCell(1, 2, u"25");
-        f.MoveTo({230, 140});
+        f.v.SetTicked(kKindLines, true);
+        f.v.SetCell(1, 2, u"25");
+        f.v.MoveTo({230, 140});
         if (viaCancel) {
             f.Button2Click();
         } else {
-            f.CloseWindow();
+            f.v.CloseWindow();
         }
         EXPECT_FALSE(f.Open());
         EXPECT_FALSE(f.OKflag);
@@ -402,10 +395,10 @@ TEST_F(FormFlowTest, CancelAndTheCloseBoxLeaveTheDrawingAndWriteTheSettings) {
 
 TEST_F(FormFlowTest, CancelAfterARefusedOkSavesWhatTheRefusalTook) {
     FakeForm& f = Show();
-    f.SetTicked(kKindArcs, true);
+    f.v.SetTicked(kKindArcs, true);
     SetWidths(f, u"-1");
     f.Button1Click();
-    EXPECT_EQ(f.messages, Texts{std::u16string(kMsgNoWidth)});
+    EXPECT_EQ(f.v.messages, Texts{std::u16string(kMsgNoWidth)});
     f.Button2Click();
     EXPECT_EQ(ReadAll(Drawing()), sample_);
     const std::vector<std::string> dat = Lines(Dat());
@@ -417,7 +410,7 @@ TEST_F(FormFlowTest, AFailedSettingsWriteKeepsThePreviousFile) {
     const std::string previous = SettingsBytes(10, 20, true, true, true, {{1, 5}});
     WriteAll(Dat(), previous);
     FakeForm& f = Show();
-    f.MoveTo({300, 300});
+    f.v.MoveTo({300, 300});
     textfile::testing::FailWritesAfter(8);
     f.Button2Click();
     textfile::testing::FailWritesAfter(-1);
@@ -438,21 +431,21 @@ TEST_F(FormFlowTest, FillWritesTheBoxIntoTheSelectedRowsWidthsOnly) {
     };
     for (const Case& c : cases) {
         FakeForm& f = Show();
-        for (int32_t r = 1; r <= 49; ++r) f.SetCell(r, 1, u"n" + IntToTxt(r));
+        for (int32_t r = 1; r <= 49; ++r) f.v.SetCell(r, 1, u"n" + IntToTxt(r));
         int32_t bottom = c.bottom;
         if (bottom == 0) {
             f.Button5Click();
             bottom = 49;
         } else {
-            f.SelectCells(c.top, 2, bottom, 2);
+            f.v.SelectCells(c.top, 2, bottom, 2);
         }
-        f.fill = c.box;
+        f.v.fill = c.box;
         f.Button6Click();
-        EXPECT_EQ(f.fill, c.shown);
+        EXPECT_EQ(f.v.fill, c.shown);
         for (int32_t r = 1; r <= 49; ++r) {
             const bool inside = r >= c.top && r <= bottom;
-            EXPECT_EQ(f.Cell(r, 2), inside ? c.shown : u"-1") << "row " << r;
-            EXPECT_EQ(f.Cell(r, 1), u"n" + IntToTxt(r));
+            EXPECT_EQ(f.v.Cell(r, 2), inside ? c.shown : u"-1") << "row " << r;
+            EXPECT_EQ(f.v.Cell(r, 1), u"n" + IntToTxt(r));
         }
     }
 }
@@ -460,7 +453,7 @@ TEST_F(FormFlowTest, FillWritesTheBoxIntoTheSelectedRowsWidthsOnly) {
 TEST_F(FormFlowTest, SelectAllSelectsTheWholeWidthColumn) {
     FakeForm& f = Show();
     f.Button5Click();
-    EXPECT_EQ((std::array{f.selTop, f.selLeft, f.selBottom, f.selRight}),
+    EXPECT_EQ((std::array{f.v.selTop, f.v.selLeft, f.v.selBottom, f.v.selRight}),
               (std::array<int32_t, 4>{1, 2, 49, 2}));
 }
 
@@ -470,19 +463,19 @@ TEST_F(FormFlowTest, LoadTicksTheBoxesAndFillsTheWidths) {
     for (const std::string name : {"a.set", "A.Set"}) {
         WriteAll(dir_ / name, SettingsBytes(900, 700, false, true, true, {{1, 12}, {49, 0}}));
         FakeForm& f = Show();
-        const Point where = f.at;
-        const std::u16string count = f.Cell(1, 1);
-        f.answers.push_back(U16(dir_ / name));
+        const Point where = f.v.at;
+        const std::u16string count = f.v.Cell(1, 1);
+        f.v.answers.push_back(U16(dir_ / name));
         f.Button3Click();
-        ASSERT_EQ(f.dialogs.size(), 1u);
-        EXPECT_EQ(f.dialogs[0].which, SettingsDialog::Open);
-        EXPECT_TRUE(f.messages.empty());
-        EXPECT_EQ(f.ticked, (std::array<bool, 4>{false, false, true, true}));
-        EXPECT_EQ(f.Cell(1, 2), u"12");
-        EXPECT_EQ(f.Cell(2, 2), u"-1");
-        EXPECT_EQ(f.Cell(49, 2), u"0");
-        EXPECT_EQ(f.Cell(1, 1), count);  // counts stay
-        EXPECT_EQ(f.at, where);          // the window does not move
+        ASSERT_EQ(f.v.dialogs.size(), 1u);
+        EXPECT_EQ(f.v.dialogs[0].which, SettingsDialog::Open);
+        EXPECT_TRUE(f.v.messages.empty());
+        EXPECT_EQ(f.v.ticked, (std::array<bool, 4>{false, false, true, true}));
+        EXPECT_EQ(f.v.Cell(1, 2), u"12");
+        EXPECT_EQ(f.v.Cell(2, 2), u"-1");
+        EXPECT_EQ(f.v.Cell(49, 2), u"0");
+        EXPECT_EQ(f.v.Cell(1, 1), count);  // counts stay
+        EXPECT_EQ(f.v.at, where);          // the window does not move
         EXPECT_EQ(f.Fmx, 900);
         EXPECT_EQ(f.SetFName, u"");  // line 55 of the file was empty
     }
@@ -492,66 +485,66 @@ TEST_F(FormFlowTest, LoadTakesTheNameStoredInTheFileAndTheDialogsStartThere) {
     const fs::path stored = dir_ / "old" / "saved.set";
     WriteAll(dir_ / "moved.set", SettingsBytes(1, 2, true, false, false, {}, Utf8(stored)));
     FakeForm& f = Show();
-    f.answers = {U16(dir_ / "moved.set"), std::nullopt, std::nullopt};
+    f.v.answers = {U16(dir_ / "moved.set"), std::nullopt, std::nullopt};
     f.Button3Click();
     EXPECT_EQ(f.SetFName, U16(stored));
     f.Button4Click();
     f.Button3Click();
-    ASSERT_EQ(f.dialogs.size(), 3u);
-    EXPECT_EQ(f.dialogs[0].folder, u"");  // nothing loaded or saved yet: the system's choice
-    EXPECT_EQ(f.dialogs[0].name, u"");
+    ASSERT_EQ(f.v.dialogs.size(), 3u);
+    EXPECT_EQ(f.v.dialogs[0].folder, u"");  // nothing loaded or saved yet: the system's choice
+    EXPECT_EQ(f.v.dialogs[0].name, u"");
     for (std::size_t i : {1u, 2u}) {
-        EXPECT_EQ(f.dialogs[i].folder, FolderPart(U16(stored)));
-        EXPECT_EQ(f.dialogs[i].name, u"saved.set");
+        EXPECT_EQ(f.v.dialogs[i].folder, FolderPart(U16(stored)));
+        EXPECT_EQ(f.v.dialogs[i].name, u"saved.set");
     }
-    EXPECT_EQ(f.dialogs[1].which, SettingsDialog::Save);
-    EXPECT_EQ(f.dialogs[2].which, SettingsDialog::Open);
+    EXPECT_EQ(f.v.dialogs[1].which, SettingsDialog::Save);
+    EXPECT_EQ(f.v.dialogs[2].which, SettingsDialog::Open);
 }
 
 TEST_F(FormFlowTest, WrongExtensionsAreRefusedWithTheirMessages) {
     WriteAll(dir_ / "a.txt", SettingsBytes(1, 2, true, true, true, {{1, 5}}));
     FakeForm& f = Show();
-    f.SetCell(1, 2, u"44");
-    f.answers = {U16(dir_ / "a.txt"), U16(dir_ / "b.txt"), U16(dir_ / "noext")};
+    f.v.SetCell(1, 2, u"44");
+    f.v.answers = {U16(dir_ / "a.txt"), U16(dir_ / "b.txt"), U16(dir_ / "noext")};
     f.Button3Click();
     f.Button4Click();
     f.Button4Click();
-    EXPECT_EQ(f.messages, (Texts{std::u16string(kMsgLoadExt), std::u16string(kMsgSaveExt),
-                                 std::u16string(kMsgSaveExt)}));
-    EXPECT_EQ(f.Cell(1, 2), u"44");
-    EXPECT_FALSE(f.ticked[1]);
+    EXPECT_EQ(f.v.messages, (Texts{std::u16string(kMsgLoadExt), std::u16string(kMsgSaveExt),
+                                   std::u16string(kMsgSaveExt)}));
+    EXPECT_EQ(f.v.Cell(1, 2), u"44");
+    EXPECT_FALSE(f.v.ticked[1]);
     EXPECT_FALSE(fs::exists(dir_ / "b.txt"));
     EXPECT_TRUE(f.SetFName.empty());
 }
 
 TEST_F(FormFlowTest, CancelledDialogsChangeNothing) {
     FakeForm& f = Show();
-    f.SetCell(1, 2, u"44");
-    f.answers = {std::nullopt, std::nullopt};
+    f.v.SetCell(1, 2, u"44");
+    f.v.answers = {std::nullopt, std::nullopt};
     f.Button3Click();
     f.Button4Click();
-    EXPECT_TRUE(f.messages.empty());
-    EXPECT_TRUE(f.answers.empty());
-    EXPECT_EQ(f.Cell(1, 2), u"44");
+    EXPECT_TRUE(f.v.messages.empty());
+    EXPECT_TRUE(f.v.answers.empty());
+    EXPECT_EQ(f.v.Cell(1, 2), u"44");
     EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"JWC_TEMP.TXT"});
 }
 
 TEST_F(FormFlowTest, SaveWritesCellsByTheOkRuleAndLoadsBack) {
     WriteAll(Dat(), SettingsBytes(321, 123, false, false, false, {}));
     FakeForm& f = Show();
-    f.MoveTo({10, 10});
-    f.SetTicked(kKindLines, true);
-    f.SetCell(1, 2, u"");
-    f.SetCell(2, 2, u"40000");
-    f.SetCell(3, 2, u"３５");
-    f.SetCell(4, 2, u"0");
-    f.SetCell(5, 2, u"-9");
-    f.editing = {{6, u"66"}};
-    f.answers.push_back(U16(dir_ / "A.Set"));
+    f.v.MoveTo({10, 10});
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetCell(1, 2, u"");
+    f.v.SetCell(2, 2, u"40000");
+    f.v.SetCell(3, 2, u"３５");
+    f.v.SetCell(4, 2, u"0");
+    f.v.SetCell(5, 2, u"-9");
+    f.v.editing = {{6, u"66"}};
+    f.v.answers.push_back(U16(dir_ / "A.Set"));
     f.Button4Click();
-    EXPECT_TRUE(f.messages.empty());
-    ASSERT_EQ(f.dialogs.size(), 1u);
-    EXPECT_EQ(f.dialogs[0].which, SettingsDialog::Save);
+    EXPECT_TRUE(f.v.messages.empty());
+    ASSERT_EQ(f.v.dialogs.size(), 1u);
+    EXPECT_EQ(f.v.dialogs[0].which, SettingsDialog::Save);
 
     const std::string bytes = ReadAll(dir_ / "A.Set");
     EXPECT_TRUE(bytes.starts_with("\xEF\xBB\xBF"));
@@ -571,23 +564,23 @@ TEST_F(FormFlowTest, SaveWritesCellsByTheOkRuleAndLoadsBack) {
     EXPECT_EQ(f.SetFName, U16(dir_ / "A.Set"));
 
     // Loading it back shows what was saved: the empty cell as "-1", not as width 0.
-    f.SetCell(1, 2, u"99");
-    f.answers.push_back(U16(dir_ / "A.Set"));
+    f.v.SetCell(1, 2, u"99");
+    f.v.answers.push_back(U16(dir_ / "A.Set"));
     f.Button3Click();
-    EXPECT_EQ(f.Cell(1, 2), u"-1");
-    EXPECT_EQ(f.Cell(3, 2), u"35");
+    EXPECT_EQ(f.v.Cell(1, 2), u"-1");
+    EXPECT_EQ(f.v.Cell(3, 2), u"35");
 }
 
 TEST_F(FormFlowTest, SaveRefusesACellThatIsNoNumber) {
     FakeForm& f = Show();
-    f.SetTicked(kKindLines, true);
-    f.SetCell(5, 2, u"1x");
-    f.answers.push_back(U16(dir_ / "c.set"));
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetCell(5, 2, u"1x");
+    f.v.answers.push_back(U16(dir_ / "c.set"));
     f.Button4Click();
-    EXPECT_EQ(f.messages, Texts{u"線幅の指定が正しくありません：線種5:一点鎖線１"});
-    EXPECT_EQ(f.currentRow, 5);
-    EXPECT_EQ(f.currentCol, 2);
-    EXPECT_TRUE(f.gridFocused);
+    EXPECT_EQ(f.v.messages, Texts{u"線幅の指定が正しくありません：線種5:一点鎖線１"});
+    EXPECT_EQ(f.v.currentRow, 5);
+    EXPECT_EQ(f.v.currentCol, 2);
+    EXPECT_TRUE(f.v.gridFocused);
     EXPECT_FALSE(fs::exists(dir_ / "c.set"));
     EXPECT_FALSE(f.JWWchk[1]);
     EXPECT_TRUE(f.SetFName.empty());
@@ -597,8 +590,8 @@ TEST_F(FormFlowTest, AFailedSaveKeepsThePreviousNamedFile) {
     const std::string previous = SettingsBytes(1, 2, true, false, false, {{1, 5}});
     WriteAll(dir_ / "keep.set", previous);
     FakeForm& f = Show();
-    f.SetCell(1, 2, u"77");
-    f.answers.push_back(U16(dir_ / "keep.set"));
+    f.v.SetCell(1, 2, u"77");
+    f.v.answers.push_back(U16(dir_ / "keep.set"));
     textfile::testing::FailWritesAfter(4);
     f.Button4Click();
     textfile::testing::FailWritesAfter(-1);

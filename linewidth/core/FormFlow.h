@@ -2,7 +2,7 @@
 // drawing read and counted, the window filled), OK with its refusals, Cancel, closed (the
 // drawing rewritten after OK, the settings written), the two fill buttons and the named
 // settings files. It speaks to the window only through FormView; each frontend's TForm1 is a
-// FormFlow over its own controls.
+// FormFlow over a view of its own controls.
 #pragma once
 
 #include <memory>
@@ -21,7 +21,7 @@ class FormFlow : public Settings {
   public:
     // exePath stands for the running executable: its folder holds JWC_TEMP.TXT and its name
     // with ".dat" the settings file.
-    FormFlow(FormView& view, std::u16string exePath);
+    FormFlow(std::unique_ptr<FormView> view, std::u16string exePath);
     FormFlow(const FormFlow&) = delete;
     FormFlow& operator=(const FormFlow&) = delete;
 
@@ -58,7 +58,7 @@ class FormFlow : public Settings {
     // extension ".set"; else the message of a wrong one is told.
     std::optional<std::u16string> ChooseSetFile(SettingsDialog which);
 
-    FormView& view_;
+    std::unique_ptr<FormView> view_;
     std::u16string exePath_;
     DrawingView drawing_;
 };

@@ -109,11 +109,91 @@ QFileDialog* MakeFileDialog(QWidget* parent, std::u16string_view title, bool sav
 
 }  // namespace
 
+class TForm1::View final : public FormView {
+  public:
+    explicit View(TForm1& form) : f_(form) {}
+
+    void SetCell(int32_t row, int32_t col, std::u16string_view text) override {
+        f_.StringGrid1->SetCell(row, col, Q(text));
+    }
+    std::u16string Cell(int32_t row, int32_t col) const override {
+        return U(f_.StringGrid1->Cell(row, col));
+    }
+    void CommitEdit() override { f_.StringGrid1->CommitEdit(); }
+    void SetCurrentCell(int32_t row, int32_t col, bool focus) override {
+        f_.StringGrid1->setCurrentCell(row, col);
+        if (focus) f_.StringGrid1->setFocus();
+    }
+    std::pair<int32_t, int32_t> SelectedRows() const override {
+        return f_.StringGrid1->SelectedRows();
+    }
+    void SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) override {
+        f_.StringGrid1->clearSelection();
+        f_.StringGrid1->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right),
+                                         true);
+    }
+
+    bool Ticked(int kind) const override { return Box(kind)->isChecked(); }
+    void SetTicked(int kind, bool ticked) override { Box(kind)->setChecked(ticked); }
+    void SetKindCaption(int kind, std::u16string_view text) override {
+        Box(kind)->setText(Q(text));
+    }
+
+    std::u16string FillText() const override { return U(f_.Edit1->text()); }
+    void SetFillText(std::u16string_view text) override { f_.Edit1->setText(Q(text)); }
+
+    void SetStatus(std::u16string_view text) override {
+        f_.LabelM->setText(Q(text));
+        f_.LabelM->repaint();
+    }
+    void SetOkEnabled(bool enabled) override { f_.Button1->setEnabled(enabled); }
+    void Tell(std::u16string_view text) override { f_.prompts_->Message(&f_, Q(text)); }
+    std::optional<std::u16string> ChooseFile(SettingsDialog which, std::u16string_view folder,
+                                             std::u16string_view name) override {
+        QFileDialog* d = which == SettingsDialog::Open ? f_.OpenDialog2 : f_.SaveDialog2;
+        if (!folder.empty() || !name.empty()) {
+            d->setDirectory(Q(folder));
+            d->selectFile(Q(name));
+        }
+        const std::optional<QString> chosen = f_.prompts_->ChooseFile(*d);
+        if (!chosen) return std::nullopt;
+        return U(*chosen);
+    }
+
+    int32_t FrameWidth() const override { return f_.frameGeometry().width(); }
+    // Qt gives sizes in its own device-independent pixels, which are the 96-DPI design's.
+    int32_t Dpi() const override { return kDesignDpi; }
+    std::vector<ScreenRect> WorkAreas() const override {
+        std::vector<ScreenRect> areas;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        auto note = [&areas](const QScreen* s) {
+            const QRect g = s->availableGeometry();
+            areas.push_back({g.x(), g.y(), g.width(), g.height()});
+        };
+        if (primary) note(primary);
+        for (const QScreen* s : QGuiApplication::screens()) {
+            if (s != primary) note(s);
+        }
+        return areas;
+    }
+    void MoveTo(Point at) override { f_.move(at.x, at.y); }
+    Point Position() const override { return {f_.x(), f_.y()}; }
+    void CloseWindow() override { f_.close(); }
+
+  private:
+    QCheckBox* Box(int kind) const {
+        const std::array<QCheckBox*, 4> boxes = {nullptr, f_.CheckBox1, f_.CheckBox2, f_.CheckBox3};
+        return boxes[static_cast<std::size_t>(kind)];
+    }
+
+    TForm1& f_;
+};
+
 TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      FormFlow(*this, U(exePath)),
+      FormFlow(std::make_unique<View>(*this), U(exePath)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()) {
     setObjectName(QStringLiteral("Form1"));
@@ -219,115 +299,4 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TForm1::SetCell(int32_t row, int32_t col, std::u16string_view text) {
-    StringGrid1->SetCell(row, col, Q(text));
-}
-
-std::u16string TForm1::Cell(int32_t row, int32_t col) const {
-    return U(StringGrid1->Cell(row, col));
-}
-
-void TForm1::CommitEdit() {
-    StringGrid1->CommitEdit();
-}
-
-void TForm1::SetCurrentCell(int32_t row, int32_t col, bool focus) {
-    StringGrid1->setCurrentCell(row, col);
-    if (focus) StringGrid1->setFocus();
-}
-
-std::pair<int32_t, int32_t> TForm1::SelectedRows() const {
-    return StringGrid1->SelectedRows();
-}
-
-void TForm1::SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) {
-    StringGrid1->clearSelection();
-    StringGrid1->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right), true);
-}
-
-QCheckBox* TForm1::Box(int kind) const {
-    const std::array<QCheckBox*, 4> boxes = {nullptr, CheckBox1, CheckBox2, CheckBox3};
-    return boxes[static_cast<std::size_t>(kind)];
-}
-
-bool TForm1::Ticked(int kind) const {
-    return Box(kind)->isChecked();
-}
-
-void TForm1::SetTicked(int kind, bool ticked) {
-    Box(kind)->setChecked(ticked);
-}
-
-void TForm1::SetKindCaption(int kind, std::u16string_view text) {
-    Box(kind)->setText(Q(text));
-}
-
-std::u16string TForm1::FillText() const {
-    return U(Edit1->text());
-}
-
-void TForm1::SetFillText(std::u16string_view text) {
-    Edit1->setText(Q(text));
-}
-
-void TForm1::SetStatus(std::u16string_view text) {
-    LabelM->setText(Q(text));
-    LabelM->repaint();
-}
-
-void TForm1::SetOkEnabled(bool enabled) {
-    Button1->setEnabled(enabled);
-}
-
-void TForm1::Tell(std::u16string_view text) {
-    prompts_->Message(this, Q(text));
-}
-
-std::optional<std::u16string> TForm1::ChooseFile(SettingsDialog which, std::u16string_view folder,
-                                                 std::u16string_view name) {
-    QFileDialog* d = which == SettingsDialog::Open ? OpenDialog2 : SaveDialog2;
-    if (!folder.empty() || !name.empty()) {
-        d->setDirectory(Q(folder));
-        d->selectFile(Q(name));
-    }
-    const std::optional<QString> chosen = prompts_->ChooseFile(*d);
-    if (!chosen) return std::nullopt;
-    return U(*chosen);
-}
-
-int32_t TForm1::FrameWidth() const {
-    return frameGeometry().width();
-}
-
-// Qt gives sizes in its own device-independent pixels, which are the 96-DPI design's.
-int32_t TForm1::Dpi() const {
-    return kDesignDpi;
-}
-
-std::vector<ScreenRect> TForm1::WorkAreas() const {
-    std::vector<ScreenRect> areas;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    auto note = [&areas](const QScreen* s) {
-        const QRect g = s->availableGeometry();
-        areas.push_back({g.x(), g.y(), g.width(), g.height()});
-    };
-    if (primary) note(primary);
-    for (const QScreen* s : QGuiApplication::screens()) {
-        if (s != primary) note(s);
-    }
-    return areas;
-}
-
-void TForm1::MoveTo(Point at) {
-    move(at.x, at.y);
-}
-
-Point TForm1::Position() const {
-    return {x(), y()};
-}
-
-void TForm1::CloseWindow() {
-    close();
 }

@@ -103,8 +103,79 @@ HICON AppIcon(int size) {
 
 }  // namespace
 
+class TForm1::View final : public FormView {
+  public:
+    explicit View(TForm1& form) : f_(form) {}
+
+    void SetCell(int32_t row, int32_t col, std::u16string_view text) override {
+        f_.StringGrid1->SetCell(row, col, text);
+    }
+    std::u16string Cell(int32_t row, int32_t col) const override {
+        return f_.StringGrid1->Cell(row, col);
+    }
+    void CommitEdit() override { f_.StringGrid1->CommitEdit(); }
+    void SetCurrentCell(int32_t row, int32_t col, bool focus) override {
+        f_.StringGrid1->SetCurrent(row, col);
+        if (focus) SetFocus(f_.StringGrid1->Handle());
+    }
+    std::pair<int32_t, int32_t> SelectedRows() const override {
+        return f_.StringGrid1->SelectedRows();
+    }
+    void SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) override {
+        f_.StringGrid1->SetSelection({left, top, right, bottom});
+    }
+
+    bool Ticked(int kind) const override {
+        return SendMessageW(Box(kind), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void SetTicked(int kind, bool ticked) override {
+        SendMessageW(Box(kind), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void SetKindCaption(int kind, std::u16string_view text) override { SetText(Box(kind), text); }
+
+    std::u16string FillText() const override { return WindowText(f_.Edit1); }
+    void SetFillText(std::u16string_view text) override { SetText(f_.Edit1, text); }
+
+    void SetStatus(std::u16string_view text) override {
+        // The work that follows runs without processing messages: paint the label now.
+        SetText(f_.LabelM, text);
+        UpdateWindow(f_.LabelM);
+    }
+    void SetOkEnabled(bool enabled) override { EnableWindow(f_.Button1, enabled); }
+    void Tell(std::u16string_view text) override { f_.prompts_->Message(f_.Handle(), text); }
+    std::optional<std::u16string> ChooseFile(SettingsDialog which, std::u16string_view folder,
+                                             std::u16string_view name) override {
+        TFileDialog& d = which == SettingsDialog::Open ? f_.OpenDialog2 : f_.SaveDialog2;
+        d.InitialDir = folder;
+        d.FileName = name;
+        return f_.prompts_->ChooseFile(f_.Handle(), d);
+    }
+
+    int32_t FrameWidth() const override {
+        RECT frame;
+        GetWindowRect(f_.Handle(), &frame);
+        return frame.right - frame.left;
+    }
+    int32_t Dpi() const override { return static_cast<int32_t>(f_.dpi_); }
+    std::vector<ScreenRect> WorkAreas() const override { return MonitorWorkAreas(); }
+    void MoveTo(Point at) override {
+        SetWindowPos(f_.Handle(), nullptr, at.x, at.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Point Position() const override { return RestoredPosition(f_.Handle()); }
+    void CloseWindow() override { f_.Close(); }
+
+  private:
+    HWND Box(int kind) const {
+        const HWND boxes[4] = {nullptr, f_.CheckBox1, f_.CheckBox2, f_.CheckBox3};
+        return boxes[kind];
+    }
+
+    TForm1& f_;
+};
+
 TForm1::TForm1(std::u16string exePath, Prompts* prompts)
-    : FormFlow(*this, std::move(exePath)),
+    : FormFlow(std::make_unique<View>(*this), std::move(exePath)),
       OpenDialog2(SetFileDialog(layout::kOpenDialogTitle, false)),
       SaveDialog2(SetFileDialog(layout::kSaveDialogTitle, true)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
@@ -253,103 +324,6 @@ bool TForm1::DialogKey(MSG& msg) {
         return true;
     }
     return IsDialogMessageW(Handle(), &msg);
-}
-
-void TForm1::SetCell(int32_t row, int32_t col, std::u16string_view text) {
-    StringGrid1->SetCell(row, col, text);
-}
-
-std::u16string TForm1::Cell(int32_t row, int32_t col) const {
-    return StringGrid1->Cell(row, col);
-}
-
-void TForm1::CommitEdit() {
-    StringGrid1->CommitEdit();
-}
-
-void TForm1::SetCurrentCell(int32_t row, int32_t col, bool focus) {
-    StringGrid1->SetCurrent(row, col);
-    if (focus) SetFocus(StringGrid1->Handle());
-}
-
-std::pair<int32_t, int32_t> TForm1::SelectedRows() const {
-    return StringGrid1->SelectedRows();
-}
-
-void TForm1::SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) {
-    StringGrid1->SetSelection({left, top, right, bottom});
-}
-
-HWND TForm1::Box(int kind) const {
-    const HWND boxes[4] = {nullptr, CheckBox1, CheckBox2, CheckBox3};
-    return boxes[kind];
-}
-
-bool TForm1::Ticked(int kind) const {
-    return SendMessageW(Box(kind), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void TForm1::SetTicked(int kind, bool ticked) {
-    SendMessageW(Box(kind), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
-}
-
-void TForm1::SetKindCaption(int kind, std::u16string_view text) {
-    SetText(Box(kind), text);
-}
-
-std::u16string TForm1::FillText() const {
-    return WindowText(Edit1);
-}
-
-void TForm1::SetFillText(std::u16string_view text) {
-    SetText(Edit1, text);
-}
-
-void TForm1::SetStatus(std::u16string_view text) {
-    SetText(LabelM, text);
-    UpdateWindow(LabelM);
-}
-
-void TForm1::SetOkEnabled(bool enabled) {
-    EnableWindow(Button1, enabled);
-}
-
-void TForm1::Tell(std::u16string_view text) {
-    prompts_->Message(Handle(), text);
-}
-
-std::optional<std::u16string> TForm1::ChooseFile(SettingsDialog which, std::u16string_view folder,
-                                                 std::u16string_view name) {
-    TFileDialog& d = which == SettingsDialog::Open ? OpenDialog2 : SaveDialog2;
-    d.InitialDir = folder;
-    d.FileName = name;
-    return prompts_->ChooseFile(Handle(), d);
-}
-
-int32_t TForm1::FrameWidth() const {
-    RECT frame;
-    GetWindowRect(Handle(), &frame);
-    return frame.right - frame.left;
-}
-
-int32_t TForm1::Dpi() const {
-    return static_cast<int32_t>(dpi_);
-}
-
-std::vector<ScreenRect> TForm1::WorkAreas() const {
-    return MonitorWorkAreas();
-}
-
-void TForm1::MoveTo(Point at) {
-    SetWindowPos(Handle(), nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-Point TForm1::Position() const {
-    return RestoredPosition(Handle());
-}
-
-void TForm1::CloseWindow() {
-    Close();
 }
 
 void TForm1::MarkDefault(HWND button) {

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "FormFlow.h"
-#include "FormView.h"
 #include "Prompts.h"
 #include "Window.h"
 
@@ -19,7 +18,7 @@ class TStringGrid;
 
 // The tool's state and handlers (FormShow, FormClose, Button1Click to Button6Click, the
 // settings fields) are inherited from linewidth::FormFlow.
-class TForm1 : public Window, public linewidth::FormView, public linewidth::FormFlow {
+class TForm1 : public Window, public linewidth::FormFlow {
   public:
     // exePath stands for the running executable: its folder holds JWC_TEMP.TXT and its name
     // with ".dat" the settings file. prompts answers the modal windows; nullptr shows real
@@ -67,32 +66,8 @@ class TForm1 : public Window, public linewidth::FormView, public linewidth::Form
     RECT FrameAt(UINT dpi) const;  // the window's outer size at dpi, at 0, 0
     void Command(int id);
     void MarkDefault(HWND button);
-    HWND Box(int kind) const;
 
-    // linewidth::FormView
-    void SetCell(int32_t row, int32_t col, std::u16string_view text) override;
-    std::u16string Cell(int32_t row, int32_t col) const override;
-    void CommitEdit() override;
-    void SetCurrentCell(int32_t row, int32_t col, bool focus) override;
-    std::pair<int32_t, int32_t> SelectedRows() const override;
-    void SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) override;
-    bool Ticked(int kind) const override;
-    void SetTicked(int kind, bool ticked) override;
-    void SetKindCaption(int kind, std::u16string_view text) override;
-    std::u16string FillText() const override;
-    void SetFillText(std::u16string_view text) override;
-    void SetStatus(std::u16string_view text) override;
-    void SetOkEnabled(bool enabled) override;
-    void Tell(std::u16string_view text) override;
-    std::optional<std::u16string> ChooseFile(linewidth::SettingsDialog which,
-                                             std::u16string_view folder,
-                                             std::u16string_view name) override;
-    int32_t FrameWidth() const override;
-    int32_t Dpi() const override;
-    std::vector<linewidth::ScreenRect> WorkAreas() const override;
-    void MoveTo(linewidth::Point at) override;
-    linewidth::Point Position() const override;
-    void CloseWindow() override;
+    class View;  // the flow's view of the controls
 
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;

@@ -42,11 +42,10 @@ class ToolFolder {
 
     // A settings file's lines, without its byte-order mark and line ends.
     QList<QByteArray> Lines(const QString& name) const {
-        QByteArray b = Read(name);
-        if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-        QList<QByteArray> lines = b.split('\n');
-        if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-        for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
+        QList<QByteArray> lines;
+        for (const std::string& l : q907test::SettingsFileLines(Read(name).toStdString())) {
+            lines << QByteArray(l.data(), static_cast<qsizetype>(l.size()));
+        }
         return lines;
     }
 
@@ -100,15 +99,9 @@ class WindowTest : public QObject {
 // A settings file: position, the three flags, widths of rows 1..49 (others -1) and line 55.
 inline QByteArray SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
                                 const std::map<int, int>& widths, const QString& name = {}) {
-    QByteArray b = "\xEF\xBB\xBF";
-    b += QByteArray::number(x) + "\r\n" + QByteArray::number(y) + "\r\n";
-    for (bool f : {lines, circles, arcs}) b += f ? "1\r\n" : "0\r\n";
-    for (int row = 1; row <= 49; ++row) {
-        const auto it = widths.find(row);
-        b += QByteArray::number(it == widths.end() ? -1 : it->second) + "\r\n";
-    }
-    b += name.toUtf8() + "\r\n";
-    return b;
+    const std::string b =
+        q907test::SettingsBytes(x, y, lines, circles, arcs, widths, name.toStdString());
+    return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
 }
 
 inline QString Q(std::u16string_view s) {

@@ -80,35 +80,11 @@ class ScriptedPrompts : public Prompts {
     int unexpectedDialogs = 0;
 };
 
-// A settings file: position, the three flags, widths of rows 1..49 (others -1) and line 55.
-inline std::string SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
-                                 const std::map<int, int>& widths, const std::string& name = {}) {
-    std::string b = "\xEF\xBB\xBF";
-    b += std::to_string(x) + "\r\n" + std::to_string(y) + "\r\n";
-    for (bool f : {lines, circles, arcs}) b += f ? "1\r\n" : "0\r\n";
-    for (int row = 1; row <= 49; ++row) {
-        const auto it = widths.find(row);
-        b += std::to_string(it == widths.end() ? -1 : it->second) + "\r\n";
-    }
-    b += name + "\r\n";
-    return b;
-}
+using q907test::SettingsBytes;
 
-// The lines of a settings file, without its byte-order mark and line ends.
+// The lines of a settings file.
 inline std::vector<std::string> SettingsLines(const std::string& bytes) {
-    std::vector<std::string> lines;
-    std::string b = bytes;
-    if (b.rfind("\xEF\xBB\xBF", 0) == 0) b.erase(0, 3);
-    std::size_t at = 0;
-    while (at < b.size()) {
-        std::size_t end = b.find('\n', at);
-        if (end == std::string::npos) end = b.size();
-        std::string line = b.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
+    return q907test::SettingsFileLines(bytes);
 }
 
 inline std::string Utf8(std::u16string_view s) {
