@@ -66,7 +66,9 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
         EXPECT_EQ(GetParent(p.w), p.parent);
         const layout::Place& at = p.design.at;
         EXPECT_EQ(ui::Placement(p.w), (RECT{at.left, at.top, at.right(), at.bottom()}));
-        if (p.captionShown) EXPECT_EQ(ui::Text(p.w), p.design.caption);
+        if (p.captionShown) {
+            EXPECT_EQ(ui::Text(p.w), p.design.caption);
+        }
     }
 
     RECT client;
