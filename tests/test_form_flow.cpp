@@ -173,6 +173,16 @@ class FormFlowTest : public ::testing::Test {
     std::unique_ptr<FakeForm> form_;
 };
 
+// The layout's access keys come from the captions.
+TEST(FormLayout, AccessKeysAreTheLettersAfterTheAmpersand) {
+    EXPECT_EQ(layout::AccessKey(layout::kGroupBox1.caption), u'E');
+    EXPECT_EQ(layout::AccessKey(layout::kButton1.caption), u'Y');
+    EXPECT_EQ(layout::AccessKey(layout::kButton2.caption), u'N');
+    EXPECT_EQ(layout::AccessKey(u"&e"), u'E');  // the letter as typed with Alt, either case
+    EXPECT_EQ(layout::AccessKey(layout::kButton3.caption), 0);
+    EXPECT_EQ(layout::AccessKey(u"end&"), 0);
+}
+
 // Show.
 
 TEST_F(FormFlowTest, ShowFillsCaptionsCountsWidthsAndPlace) {
