@@ -24,6 +24,7 @@ inline linewidth::Settings SettingsFromBytes(std::string_view bytes) {
 }
 
 inline std::string SettingsBytes(linewidth::Settings& s) {
+    linewidth::ClampWidths(s);
     const std::vector<std::u16string> lines = linewidth::SettingsLines(s);
     return textfile::EncodeLines(lines.data(), lines.size(), true);
 }

@@ -62,12 +62,44 @@ std::vector<std::string> TempDir::Entries() const {
 
 std::string ReadAll(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    std::string bytes(std::istreambuf_iterator<char>(in), {});
+    if (!in.is_open() || in.bad()) {
+        ADD_FAILURE() << "cannot read " << Utf8(p);
+        return {};
+    }
+    return bytes;
 }
 
 void WriteAll(const fs::path& p, std::string_view bytes) {
-    std::ofstream(p, std::ios::binary)
-        .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream out(p, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    out.close();
+    if (!out) ADD_FAILURE() << "cannot write " << Utf8(p);
+}
+
+std::string SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
+                          const std::map<int, int>& widths, std::string_view name) {
+    std::string b = "\xEF\xBB\xBF";
+    b += std::to_string(x) + "\r\n" + std::to_string(y) + "\r\n";
+    for (bool f : {lines, circles, arcs}) b += f ? "1\r\n" : "0\r\n";
+    for (int row = 1; row <= 49; ++row) {
+        const auto it = widths.find(row);
+        b += std::to_string(it == widths.end() ? -1 : it->second) + "\r\n";
+    }
+    return b.append(name).append("\r\n");
+}
+
+std::vector<std::string> SettingsFileLines(std::string_view bytes) {
+    if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+    std::vector<std::string> lines;
+    while (!bytes.empty()) {
+        const std::size_t end = std::min(bytes.find('\n'), bytes.size());
+        std::string_view line = bytes.substr(0, end);
+        if (line.ends_with('\r')) line.remove_suffix(1);
+        lines.emplace_back(line);
+        bytes.remove_prefix(std::min(end + 1, bytes.size()));
+    }
+    return lines;
 }
 
 fs::path PathOf(std::string_view utf8) {

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -33,10 +34,18 @@ class TempDir {
     std::filesystem::path path_;
 };
 
-// The bytes of a whole file; empty when it cannot be read.
+// The bytes of a whole file. A file that cannot be read fails the running test, which then
+// sees no bytes: a file that should be there and is not is never taken for an empty one.
 std::string ReadAll(const std::filesystem::path& p);
-// Makes the file hold exactly these bytes.
+// Makes the file hold exactly these bytes; a file that cannot be written fails the running test.
 void WriteAll(const std::filesystem::path& p, std::string_view bytes);
+
+// A settings file of the line width changer: the position, the three flags, the widths of rows
+// 1..49 from widths (the others -1) and line 55, in UTF-8 with its byte-order mark and CR LF.
+std::string SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
+                          const std::map<int, int>& widths, std::string_view name = {});
+// The lines of a settings file's bytes, without the byte-order mark and the line ends.
+std::vector<std::string> SettingsFileLines(std::string_view bytes);
 
 // A path from UTF-8 and back. Narrow strings in paths are not UTF-8 everywhere, so the suites
 // convert through these.

@@ -33,9 +33,12 @@ void ReadSettingsLines(Settings& s, const std::vector<std::u16string>& lines) {
     }
 }
 
-std::vector<std::u16string> SettingsLines(Settings& s) {
+void ClampWidths(Settings& s) {
     for (int32_t r = 1; r <= kRows; ++r)
         s.JWWwid[static_cast<std::size_t>(r)] = ClampWidth(s.JWWwid[static_cast<std::size_t>(r)]);
+}
+
+std::vector<std::u16string> SettingsLines(const Settings& s) {
     std::vector<std::u16string> lines;
     lines.reserve(kSettingsLines);
     lines.push_back(IntToTxt(s.Fmx));
@@ -56,6 +59,7 @@ void OpenDatFile(Settings& s, const std::u16string& path) {
 }
 
 bool SaveDatFile(Settings& s, const std::u16string& path) {
+    ClampWidths(s);
     const std::vector<std::u16string> lines = SettingsLines(s);
     return textfile::Save(ToPath(path), lines.data(), lines.size(), true);
 }

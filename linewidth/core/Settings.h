@@ -30,15 +30,18 @@ struct Settings {
 // field as it is.
 void ReadSettingsLines(Settings& s, const std::vector<std::u16string>& lines);
 
-// The 55 lines of the file. The widths are first brought into range in memory.
-std::vector<std::u16string> SettingsLines(Settings& s);
+// Brings every width into range: below 0 means "unchanged" (-1), above 30000 becomes 30000.
+void ClampWidths(Settings& s);
+
+// The 55 lines of the file, as the fields stand.
+std::vector<std::u16string> SettingsLines(const Settings& s);
 
 // Defaults, then whatever the file supplies. A missing or unreadable file leaves the defaults.
 void OpenDatFile(Settings& s, const std::u16string& path);
 
-// Writes the file in UTF-8 with its byte-order mark and CR LF after every line. The file is
-// replaced through a temporary file and a rename: a failed write leaves the previous file as
-// it was. Returns whether the file was written.
+// Brings the widths into range in memory, then writes the file in UTF-8 with its byte-order mark
+// and CR LF after every line. The file is replaced through a temporary file and a rename: a failed
+// write leaves the previous file as it was. Returns whether the file was written.
 bool SaveDatFile(Settings& s, const std::u16string& path);
 
 // The per-executable settings file: the executable's path with its extension replaced by

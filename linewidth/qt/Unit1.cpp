@@ -15,23 +15,18 @@
 #include <QShowEvent>
 
 #include "AppIcon.h"
-#include "LineTypes.h"
+#include "Layout.h"
 #include "Messages.h"
-#include "MyFunc.h"
 #include "Prompts.h"
 #include "Scale.h"
 #include "StringGrid.h"
-#include "ToolFlow.h"
-#include "WidthCells.h"
-#include "WidthJob.h"
-#include "WindowPlace.h"
 
 using namespace linewidth;
 
 namespace {
 
-const QColor kMoneyGreen(192, 220, 192);
-const QString kSetFilter = QStringLiteral("設定ファイル(*.set)");
+const QColor kMoneyGreen(layout::kMoneyGreen.red, layout::kMoneyGreen.green,
+                         layout::kMoneyGreen.blue);
 
 QString Q(std::u16string_view s) {
     return QString(reinterpret_cast<const QChar*>(s.data()), static_cast<qsizetype>(s.size()));
@@ -41,18 +36,24 @@ std::u16string U(const QString& s) {
     return s.toStdU16String();
 }
 
+QRect R(const layout::Place& p) {
+    return {p.left, p.top, p.width, p.height};
+}
+
 // Tahoma where it is installed; otherwise a sans serif that has the Japanese captions.
 QFont WindowFont() {
     const QStringList families = QFontDatabase::families();
     QFont font;
-    for (const char* name : {"Tahoma", "Noto Sans CJK JP"}) {
-        if (families.contains(QString::fromLatin1(name))) {
-            font.setFamily(QString::fromLatin1(name));
+    for (std::string_view name : {layout::kFontFace, std::string_view("Noto Sans CJK JP")}) {
+        const QString family =
+            QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+        if (families.contains(family)) {
+            font.setFamily(family);
             break;
         }
     }
     font.setStyleHint(QFont::SansSerif);
-    font.setPixelSize(13);
+    font.setPixelSize(layout::kFontHeight);
     return font;
 }
 
@@ -63,39 +64,41 @@ void PaintGreen(QWidget* w) {
     w->setAutoFillBackground(true);
 }
 
-QFrame* MakePanel(QWidget* parent, const QRect& geometry) {
-    auto* panel = new QFrame(parent);
+// A widget of the design's component c, in its place.
+template <class W>
+W* Placed(W* w, const layout::Component& c) {
+    w->setObjectName(QString::fromLatin1(c.name.data(), static_cast<qsizetype>(c.name.size())));
+    w->setGeometry(R(c.at));
+    return w;
+}
+
+QFrame* MakePanel(QWidget* parent, const layout::Component& c) {
+    auto* panel = Placed(new QFrame(parent), c);
     panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
     panel->setLineWidth(1);
-    panel->setGeometry(geometry);
     PaintGreen(panel);
     return panel;
 }
 
-QPushButton* MakeButton(QWidget* parent, const QString& caption, const QRect& geometry) {
-    auto* b = new QPushButton(caption, parent);
-    b->setGeometry(geometry);
+QPushButton* MakeButton(QWidget* parent, const layout::Component& c) {
+    auto* b = Placed(new QPushButton(Q(c.caption), parent), c);
     // As on the host's desktop, Enter presses the button that has the focus.
     b->setAutoDefault(true);
     return b;
 }
 
-QLabel* MakeLabel(QWidget* parent, const QString& text, const QRect& geometry) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(geometry);
-    return l;
+QLabel* MakeLabel(QWidget* parent, const layout::Component& c) {
+    return Placed(new QLabel(Q(c.caption), parent), c);
 }
 
-QCheckBox* MakeCheckBox(QWidget* parent, const QString& caption, const QRect& geometry) {
-    auto* c = new QCheckBox(caption, parent);
-    c->setGeometry(geometry);
-    return c;
+QCheckBox* MakeCheckBox(QWidget* parent, const layout::Component& c) {
+    return Placed(new QCheckBox(Q(c.caption), parent), c);
 }
 
-QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, bool save) {
-    auto* d = new QFileDialog(parent, title);
-    d->setNameFilter(kSetFilter);
-    d->setDefaultSuffix(QStringLiteral("set"));
+QFileDialog* MakeFileDialog(QWidget* parent, std::u16string_view title, bool save) {
+    auto* d = new QFileDialog(parent, Q(title));
+    d->setNameFilter(Q(layout::kSetFilterText));
+    d->setDefaultSuffix(Q(layout::kSetDefaultExt));
     d->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     // Open: the file must exist. Save: an existing file is replaced only after asking, which
     // the save dialog does by default.
@@ -106,36 +109,117 @@ QFileDialog* MakeFileDialog(QWidget* parent, const QString& title, bool save) {
 
 }  // namespace
 
+class TForm1::View final : public FormView {
+  public:
+    explicit View(TForm1& form) : f_(form) {}
+
+    void SetCell(int32_t row, int32_t col, std::u16string_view text) override {
+        f_.StringGrid1->SetCell(row, col, Q(text));
+    }
+    std::u16string Cell(int32_t row, int32_t col) const override {
+        return U(f_.StringGrid1->Cell(row, col));
+    }
+    void CommitEdit() override { f_.StringGrid1->CommitEdit(); }
+    void SetCurrentCell(int32_t row, int32_t col, bool focus) override {
+        f_.StringGrid1->setCurrentCell(row, col);
+        if (focus) f_.StringGrid1->setFocus();
+    }
+    std::pair<int32_t, int32_t> SelectedRows() const override {
+        return f_.StringGrid1->SelectedRows();
+    }
+    void SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) override {
+        f_.StringGrid1->clearSelection();
+        f_.StringGrid1->setRangeSelected(QTableWidgetSelectionRange(top, left, bottom, right),
+                                         true);
+    }
+
+    bool Ticked(int kind) const override { return Box(kind)->isChecked(); }
+    void SetTicked(int kind, bool ticked) override { Box(kind)->setChecked(ticked); }
+    void SetKindCaption(int kind, std::u16string_view text) override {
+        Box(kind)->setText(Q(text));
+    }
+
+    std::u16string FillText() const override { return U(f_.Edit1->text()); }
+    void SetFillText(std::u16string_view text) override { f_.Edit1->setText(Q(text)); }
+
+    void SetStatus(std::u16string_view text) override {
+        f_.LabelM->setText(Q(text));
+        f_.LabelM->repaint();
+    }
+    void SetOkEnabled(bool enabled) override { f_.Button1->setEnabled(enabled); }
+    void Tell(std::u16string_view text) override { f_.prompts_->Message(&f_, Q(text)); }
+    std::optional<std::u16string> ChooseFile(SettingsDialog which, std::u16string_view folder,
+                                             std::u16string_view name) override {
+        QFileDialog* d = which == SettingsDialog::Open ? f_.OpenDialog2 : f_.SaveDialog2;
+        if (!folder.empty() || !name.empty()) {
+            d->setDirectory(Q(folder));
+            d->selectFile(Q(name));
+        }
+        const std::optional<QString> chosen = f_.prompts_->ChooseFile(*d);
+        if (!chosen) return std::nullopt;
+        return U(*chosen);
+    }
+
+    int32_t FrameWidth() const override { return f_.frameGeometry().width(); }
+    // Qt gives sizes in its own device-independent pixels, which are the 96-DPI design's.
+    int32_t Dpi() const override { return kDesignDpi; }
+    std::vector<ScreenRect> WorkAreas() const override {
+        std::vector<ScreenRect> areas;
+        const QScreen* primary = QGuiApplication::primaryScreen();
+        auto note = [&areas](const QScreen* s) {
+            const QRect g = s->availableGeometry();
+            areas.push_back({g.x(), g.y(), g.width(), g.height()});
+        };
+        if (primary) note(primary);
+        for (const QScreen* s : QGuiApplication::screens()) {
+            if (s != primary) note(s);
+        }
+        return areas;
+    }
+    void MoveTo(Point at) override { f_.move(at.x, at.y); }
+    Point Position() const override { return {f_.x(), f_.y()}; }
+    void CloseWindow() override { f_.close(); }
+
+  private:
+    QCheckBox* Box(int kind) const {
+        const std::array<QCheckBox*, 4> boxes = {nullptr, f_.CheckBox1, f_.CheckBox2, f_.CheckBox3};
+        return boxes[static_cast<std::size_t>(kind)];
+    }
+
+    TForm1& f_;
+};
+
 TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint),
-      exePath_(exePath),
+      FormFlow(std::make_unique<View>(*this), U(exePath)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()) {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(Q(kAppTitle));
     setWindowIcon(MakeAppIcon());
-    setFixedSize(470, 355);
+    setFixedSize(layout::kClientWidth, layout::kClientHeight);
     setFont(WindowFont());
     PaintGreen(this);
 
-    Panel1 = MakePanel(this, QRect(0, 0, 470, 314));
-    Panel2 = MakePanel(this, QRect(0, 314, 470, 41));
+    Panel1 = MakePanel(this, layout::kPanel1);
+    Panel2 = MakePanel(this, layout::kPanel2);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("対象図形(&E)"), Panel1);
-    GroupBox1->setGeometry(8, 8, 138, 97);
-    CheckBox1 = MakeCheckBox(GroupBox1, QStringLiteral("線"), QRect(12, 25, 123, 17));
-    CheckBox2 = MakeCheckBox(GroupBox1, QStringLiteral("全円"), QRect(12, 49, 123, 17));
-    CheckBox3 = MakeCheckBox(GroupBox1, QStringLiteral("円弧楕円"), QRect(12, 72, 123, 17));
+    GroupBox1 = Placed(new QGroupBox(Q(layout::kGroupBox1.caption), Panel1), layout::kGroupBox1);
+    CheckBox1 = MakeCheckBox(GroupBox1, layout::kCheckBox1);
+    CheckBox2 = MakeCheckBox(GroupBox1, layout::kCheckBox2);
+    CheckBox3 = MakeCheckBox(GroupBox1, layout::kCheckBox3);
 
-    StringGrid1 = new TStringGrid(kRows + 1, 3, 1, 2, Panel1);
-    StringGrid1->setGeometry(152, 24, 313, 209);
-    StringGrid1->setColumnWidth(0, 164);
-    StringGrid1->setColumnWidth(1, 61);
-    StringGrid1->setColumnWidth(2, 59);
-    StringGrid1->verticalHeader()->setDefaultSectionSize(24);
-    for (int r = 0; r <= kRows; ++r) StringGrid1->setRowHeight(r, 24);
+    StringGrid1 = Placed(new TStringGrid(layout::kGridRows, layout::kGridCols,
+                                         layout::kGridFixedRows, layout::kGridFixedCols, Panel1),
+                         layout::kStringGrid1);
+    for (int c = 0; c < layout::kGridCols; ++c) {
+        StringGrid1->setColumnWidth(c, layout::kGridColWidths[static_cast<std::size_t>(c)]);
+    }
+    StringGrid1->verticalHeader()->setDefaultSectionSize(layout::kGridRowHeight);
+    for (int r = 0; r < layout::kGridRows; ++r)
+        StringGrid1->setRowHeight(r, layout::kGridRowHeight);
     StringGrid1->setShowGrid(true);
     StringGrid1->setSelectionMode(QAbstractItemView::ContiguousSelection);
     StringGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
@@ -144,29 +228,26 @@ TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StringGrid1->setTabKeyNavigation(false);
 
-    Button5 = MakeButton(Panel1, QStringLiteral("全選択"), QRect(152, 262, 78, 33));
-    Edit1 = new QLineEdit(Panel1);
-    Edit1->setGeometry(329, 262, 49, 33);
-    Edit1->setMaxLength(5);
+    Button5 = MakeButton(Panel1, layout::kButton5);
+    Edit1 = Placed(new QLineEdit(Panel1), layout::kEdit1);
+    Edit1->setMaxLength(layout::kEdit1MaxLength);
     Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
     Edit1->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
-    Button6 = MakeButton(Panel1, QStringLiteral("へ変更"), QRect(384, 262, 65, 33));
-    Label1 = MakeLabel(Panel1, QStringLiteral("線幅設定　（1/100mm単位で指定）"),
-                       QRect(152, 8, 213, 16));
-    Label2 = MakeLabel(Panel1, QStringLiteral("※未入力状態/負値指定時は”変更しない”"),
-                       QRect(152, 240, 259, 16));
-    Label3 = MakeLabel(Panel1, QStringLiteral("選択したものを"), QRect(236, 269, 87, 16));
-    LabelM = MakeLabel(Panel1, QStringLiteral("LabelM"), QRect(1, 297, 468, 16));
+    Button6 = MakeButton(Panel1, layout::kButton6);
+    Label1 = MakeLabel(Panel1, layout::kLabel1);
+    Label2 = MakeLabel(Panel1, layout::kLabel2);
+    Label3 = MakeLabel(Panel1, layout::kLabel3);
+    LabelM = MakeLabel(Panel1, layout::kLabelM);
     LabelM->setAlignment(Qt::AlignCenter);
 
-    Button1 = MakeButton(Panel2, QStringLiteral("ＯＫ (&Y)"), QRect(4, 4, 85, 35));
+    Button1 = MakeButton(Panel2, layout::kButton1);
     Button1->setDefault(true);
-    Button2 = MakeButton(Panel2, QStringLiteral("キャンセル (&N)"), QRect(100, 4, 130, 35));
-    Button3 = MakeButton(Panel2, QStringLiteral("設定呼出"), QRect(264, 4, 90, 35));
-    Button4 = MakeButton(Panel2, QStringLiteral("設定保存"), QRect(360, 4, 89, 35));
+    Button2 = MakeButton(Panel2, layout::kButton2);
+    Button3 = MakeButton(Panel2, layout::kButton3);
+    Button4 = MakeButton(Panel2, layout::kButton4);
 
-    OpenDialog2 = MakeFileDialog(this, QStringLiteral("保存した設定ファイルを開く"), false);
-    SaveDialog2 = MakeFileDialog(this, QStringLiteral("現在の設定を保存"), true);
+    OpenDialog2 = MakeFileDialog(this, layout::kOpenDialogTitle, false);
+    SaveDialog2 = MakeFileDialog(this, layout::kSaveDialogTitle, true);
 
     // Tab order: the upper panel first, the button panel last.
     const QList<QWidget*> order = {CheckBox1, CheckBox2, CheckBox3, StringGrid1, Button5, Edit1,
@@ -174,23 +255,17 @@ TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
     for (qsizetype i = 1; i < order.size(); ++i) setTabOrder(order[i - 1], order[i]);
     CheckBox1->setFocus();
 
-    connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TForm1::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TForm1::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TForm1::Button4Click);
-    connect(Button5, &QPushButton::clicked, this, &TForm1::Button5Click);
-    connect(Button6, &QPushButton::clicked, this, &TForm1::Button6Click);
+    const std::pair<QPushButton*, void (FormFlow::*)()> handlers[] = {
+        {Button1, &FormFlow::Button1Click}, {Button2, &FormFlow::Button2Click},
+        {Button3, &FormFlow::Button3Click}, {Button4, &FormFlow::Button4Click},
+        {Button5, &FormFlow::Button5Click}, {Button6, &FormFlow::Button6Click},
+    };
+    for (const auto& [button, handler] : handlers) {
+        connect(button, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
+    }
 }
 
 TForm1::~TForm1() = default;
-
-void TForm1::OpenDatFile(const std::u16string& path) {
-    linewidth::OpenDatFile(*this, path);
-}
-
-void TForm1::SaveDatFile(const std::u16string& path) {
-    linewidth::SaveDatFile(*this, path);
-}
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
@@ -198,10 +273,8 @@ void TForm1::showEvent(QShowEvent* event) {
         shown_ = true;
         FormShow();
         // Told once the window is on the screen, over it.
-        if (!drawing_.message.empty()) {
-            QMetaObject::invokeMethod(
-                this, [this] { Tell(drawing_.message); }, Qt::QueuedConnection);
-        }
+        QMetaObject::invokeMethod(
+            this, [this] { FormShown(); }, Qt::QueuedConnection);
     }
 }
 
@@ -226,173 +299,4 @@ void TForm1::keyPressEvent(QKeyEvent* event) {
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-void TForm1::FormShow() {
-    ExeDir = FolderPart(U(exePath_));
-    DatFile = DatFilePath(U(exePath_));
-    OpenDatFile(DatFile);
-
-    // The work areas (each screen less its task bars), the primary one first. Qt gives sizes
-    // in its own device-independent pixels, which are the 96-DPI design's.
-    std::vector<ScreenRect> areas;
-    const QScreen* primary = QGuiApplication::primaryScreen();
-    auto note = [&areas](const QScreen* s) {
-        const QRect g = s->availableGeometry();
-        areas.push_back({g.x(), g.y(), g.width(), g.height()});
-    };
-    if (primary) note(primary);
-    for (const QScreen* s : QGuiApplication::screens()) {
-        if (s != primary) note(s);
-    }
-    const Point at = PlaceWindow(Fmx, Fmy, frameGeometry().width(), kDesignDpi, areas);
-    move(at.x, at.y);
-
-    OKflag = false;
-    JG = std::make_unique<TJGdata>();
-    drawing_ = ReadDrawing(*JG, ExeDir + u"JWC_TEMP.TXT");
-    LabelM->setText(Q(drawing_.status));
-    Failed = !drawing_.usable;
-    // A drawing that cannot be read is never rewritten: OK stays unavailable.
-    Button1->setEnabled(drawing_.usable);
-
-    CheckBox1->setText(Q(drawing_.captions[kKindLines]));
-    CheckBox2->setText(Q(drawing_.captions[kKindCircles]));
-    CheckBox3->setText(Q(drawing_.captions[kKindArcs]));
-    CountEntLtp();
-
-    for (int col = 0; col < 3; ++col) StringGrid1->SetCell(0, col, Q(kGridHeadings[col]));
-    for (int32_t row = 1; row <= kRows; ++row) {
-        StringGrid1->SetCell(row, 0, Q(RowTitle(row)));
-        StringGrid1->SetCell(row, 1, Q(drawing_.countTexts[static_cast<std::size_t>(row)]));
-    }
-    ShowFlagsAndWidths();
-    StringGrid1->setCurrentCell(1, 2);
-}
-
-void TForm1::CountEntLtp() {
-    JWWnum = drawing_.counts;
-}
-
-void TForm1::FormClose() {
-    if (OKflag) RunGaibuProc();
-    JG.reset();
-    Fmx = x();
-    Fmy = y();
-    SaveDatFile(DatFile);
-}
-
-void TForm1::RunGaibuProc() {
-    LabelM->setText(Q(kStatusApplying));
-    LabelM->repaint();
-    const std::u16string file = ExeDir + u"JWC_TEMP.TXT";
-    const bool written = WriteWithWidths(*JG, *this, file, [this] {
-        LabelM->setText(Q(kStatusWriting));
-        LabelM->repaint();
-    });
-    if (!written) {
-        Failed = true;
-        Tell(UnwrittenMessage(file));
-    }
-}
-
-void TForm1::Button1Click() {
-    if (!drawing_.usable) return;
-    StringGrid1->CommitEdit();
-    const Verdict v = TakeOk(*this, TickedKinds(), WidthCells());
-    if (!v.accepted) {
-        if (v.badRow != 0) SelectWidthCell(v.badRow);
-        Tell(v.message);
-        return;
-    }
-    OKflag = true;
-    close();
-}
-
-void TForm1::Button2Click() {
-    OKflag = false;
-    close();
-}
-
-void TForm1::Button3Click() {
-    if (!SetFName.empty()) {
-        OpenDialog2->setDirectory(Q(FolderPart(SetFName)));
-        OpenDialog2->selectFile(Q(NamePart(SetFName)));
-    }
-    const std::optional<QString> chosen = prompts_->ChooseFile(*OpenDialog2);
-    if (!chosen) return;
-    const std::u16string path = U(*chosen);
-    if (!HasSetExtension(path)) {
-        Tell(kMsgLoadExt);
-        return;
-    }
-    LoadNamed(*this, path);
-    ShowFlagsAndWidths();
-}
-
-void TForm1::Button4Click() {
-    if (!SetFName.empty()) {
-        SaveDialog2->setDirectory(Q(FolderPart(SetFName)));
-        SaveDialog2->selectFile(Q(NamePart(SetFName)));
-    }
-    const std::optional<QString> chosen = prompts_->ChooseFile(*SaveDialog2);
-    if (!chosen) return;
-    const std::u16string path = U(*chosen);
-    if (!HasSetExtension(path)) {
-        Tell(kMsgSaveExt);
-        return;
-    }
-    StringGrid1->CommitEdit();
-    const Verdict v = SaveNamed(*this, TickedKinds(), WidthCells(), path);
-    if (!v.accepted) {
-        SelectWidthCell(v.badRow);
-        Tell(v.message);
-    }
-}
-
-void TForm1::Button5Click() {
-    StringGrid1->clearSelection();
-    StringGrid1->setRangeSelected(
-        QTableWidgetSelectionRange(StringGrid1->FixedRows(), StringGrid1->FixedCols(),
-                                   StringGrid1->rowCount() - 1, StringGrid1->columnCount() - 1),
-        true);
-}
-
-void TForm1::Button6Click() {
-    const int32_t v = FillValue(U(Edit1->text()));
-    const QString text = Q(IntToTxt(v));
-    Edit1->setText(text);
-    const auto [top, bottom] = StringGrid1->SelectedRows();
-    const RowSpan rows = WidthRowsOf(top, bottom);
-    for (int32_t row = rows.first; row <= rows.last; ++row) StringGrid1->SetCell(row, 2, text);
-}
-
-void TForm1::ShowFlagsAndWidths() {
-    CheckBox1->setChecked(JWWchk[kKindLines]);
-    CheckBox2->setChecked(JWWchk[kKindCircles]);
-    CheckBox3->setChecked(JWWchk[kKindArcs]);
-    for (int32_t row = 1; row <= kRows; ++row) {
-        StringGrid1->SetCell(row, 2, Q(IntToTxt(JWWwid[static_cast<std::size_t>(row)])));
-    }
-}
-
-KindFlags TForm1::TickedKinds() const {
-    return {false, CheckBox1->isChecked(), CheckBox2->isChecked(), CheckBox3->isChecked()};
-}
-
-RowTexts TForm1::WidthCells() const {
-    RowTexts cells;
-    for (int32_t row = 1; row <= kRows; ++row) {
-        cells[static_cast<std::size_t>(row)] = U(StringGrid1->Cell(row, 2));
-    }
-    return cells;
-}
-
-void TForm1::SelectWidthCell(int32_t row) {
-    StringGrid1->setCurrentCell(row, 2);
-    StringGrid1->setFocus();
-}
-
-void TForm1::Tell(std::u16string_view text) {
-    prompts_->Message(this, Q(text));
 }

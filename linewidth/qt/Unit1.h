@@ -1,16 +1,14 @@
 // The line width changer's one window: the entity kinds to change, the 49 line types with their
 // counts and new widths, the fill buttons, OK, Cancel and the named settings files. The window
-// shows and forwards; the decisions are made by the code in core/.
+// builds and shows; the flow and its decisions are core/'s FormFlow.
 #pragma once
 
 #include <QWidget>
+#include <array>
 #include <memory>
 #include <string>
 
-#include "DrawingFile.h"
-#include "JwwGaibu.h"
-#include "RowValues.h"
-#include "Settings.h"
+#include "FormFlow.h"
 
 class QCheckBox;
 class QFileDialog;
@@ -22,9 +20,9 @@ class QPushButton;
 class Prompts;
 class TStringGrid;
 
-// The settings fields (Fmx, Fmy, JWWchk, JWWwid, SetFName) are the window's own, inherited
-// from linewidth::Settings.
-class TForm1 : public QWidget, public linewidth::Settings {
+// The tool's state and handlers (FormShow, FormClose, Button1Click to Button6Click, the
+// settings fields) are inherited from linewidth::FormFlow.
+class TForm1 : public QWidget, public linewidth::FormFlow {
     Q_OBJECT
   public:
     // exePath stands for the running executable: its folder holds JWC_TEMP.TXT and its name
@@ -54,46 +52,16 @@ class TForm1 : public QWidget, public linewidth::Settings {
     QFileDialog* OpenDialog2;
     QFileDialog* SaveDialog2;
 
-    std::u16string ExeDir;          // the executable's folder, with its trailing separator
-    std::u16string DatFile;         // the per-executable settings file
-    bool OKflag = false;            // OK was accepted: the drawing is rewritten at close
-    linewidth::RowValues JWWnum{};  // lines, circles and arcs per grid row
-    std::unique_ptr<TJGdata> JG;    // the drawing, from FormShow to FormClose
-    // The drawing could not be read or, after OK, not written: it is as the host wrote it, and
-    // the program ends with status 1.
-    bool Failed = false;
-
-    void OpenDatFile(const std::u16string& path);
-    void SaveDatFile(const std::u16string& path);
-    void RunGaibuProc();
-
-  public slots:
-    void FormShow();
-    void FormClose();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-
   protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
   private:
-    void CountEntLtp();
-    void ShowFlagsAndWidths();
-    linewidth::KindFlags TickedKinds() const;
-    linewidth::RowTexts WidthCells() const;
-    void SelectWidthCell(int32_t row);
-    void Tell(std::u16string_view text);
+    class View;  // the flow's view of the controls
 
-    QString exePath_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
-    linewidth::DrawingView drawing_;
     bool shown_ = false;
     bool closed_ = false;
 };

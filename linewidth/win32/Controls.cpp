@@ -2,14 +2,15 @@
 
 #include <commctrl.h>
 
+#include <string>
+
 #include "Scale.h"
 #include "WinText.h"
+#include "Window.h"
 
 namespace controls {
 
 namespace {
-
-constexpr wchar_t kPanelClass[] = L"TPanel";
 
 int CALLBACK NoteFace(const LOGFONTW*, const TEXTMETRICW*, DWORD, LPARAM found) {
     *reinterpret_cast<bool*>(found) = true;
@@ -83,27 +84,22 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
 }  // namespace
 
 HFONT WindowFont(UINT dpi) {
-    const wchar_t* face = FaceInstalled(L"Tahoma") ? L"Tahoma" : L"MS Shell Dlg";
-    return CreateFontW(-linewidth::ScaledFont(13, static_cast<int>(dpi)), 0, 0, 0, FW_NORMAL, FALSE,
-                       FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                       DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
+    using namespace linewidth::layout;
+    const std::wstring design(kFontFace.begin(), kFontFace.end());  // ASCII
+    const wchar_t* face = FaceInstalled(design.c_str()) ? design.c_str() : L"MS Shell Dlg";
+    return CreateFontW(-linewidth::ScaledFont(kFontHeight, static_cast<int>(dpi)), 0, 0, 0,
+                       FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                       CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_SWISS, face);
 }
 
-HWND Panel(HWND parent, const Bounds& b, HBRUSH back) {
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kPanelClass, &wc)) {
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &PanelProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
-        wc.lpszClassName = kPanelClass;
-        RegisterClassExW(&wc);
-    }
+HWND Panel(HWND parent, const linewidth::layout::Component& c, HBRUSH back) {
+    const linewidth::layout::Place& b = c.at;
+    const WindowClass panelClass{L"TPanel", 0, GetSysColorBrush(COLOR_BTNFACE)};
+    RegisterClassOnce(panelClass, &PanelProc);
     HWND panel =
-        CreateWindowExW(WS_EX_CONTROLPARENT, kPanelClass, L"",
-                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, b.x, b.y, b.w,
-                        b.h, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+        CreateWindowExW(WS_EX_CONTROLPARENT, panelClass.name, L"",
+                        WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | WS_CLIPSIBLINGS, b.left, b.top,
+                        b.width, b.height, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
     SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(back));
     return panel;
 }
@@ -112,11 +108,13 @@ void ReportToWindow(HWND container) {
     SetWindowSubclass(container, &ContainerProc, 1, 0);
 }
 
-HWND Control(HWND parent, const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
-             int id, const Bounds& b, HFONT font) {
-    HWND hwnd = CreateWindowExW(
-        exStyle, cls, W(text).c_str(), WS_CHILD | WS_VISIBLE | style, b.x, b.y, b.w, b.h, parent,
-        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), GetModuleHandleW(nullptr), nullptr);
+HWND Control(HWND parent, const wchar_t* cls, const linewidth::layout::Component& c, DWORD style,
+             DWORD exStyle, int id, HFONT font) {
+    const linewidth::layout::Place& b = c.at;
+    HWND hwnd = CreateWindowExW(exStyle, cls, W(c.caption).c_str(), WS_CHILD | WS_VISIBLE | style,
+                                b.left, b.top, b.width, b.height, parent,
+                                reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                                GetModuleHandleW(nullptr), nullptr);
     SendMessageW(hwnd, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     return hwnd;
 }

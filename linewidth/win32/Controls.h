@@ -6,28 +6,33 @@
 
 #include <string_view>
 
+#include "Layout.h"
+
 namespace controls {
 
-inline constexpr COLORREF kMoneyGreen = RGB(192, 220, 192);
+inline constexpr COLORREF kMoneyGreen =
+    RGB(linewidth::layout::kMoneyGreen.red, linewidth::layout::kMoneyGreen.green,
+        linewidth::layout::kMoneyGreen.blue);
 
-struct Bounds {
-    int x = 0, y = 0, w = 0, h = 0;
-    RECT Rect() const { return {x, y, x + w, y + h}; }
-};
+// A place of the design as the system's rectangle.
+constexpr RECT Rect(const linewidth::layout::Place& p) {
+    return {p.left, p.top, p.right(), p.bottom()};
+}
 
-// Tahoma, 13 pixels high at 96 DPI and scaled to dpi, where it is installed; else the
+// The design's face and height, scaled to dpi, where the face is installed; else the
 // system's dialog face. Always with the default character set, so that the system links in a
 // face for the Japanese captions.
 HFONT WindowFont(UINT dpi);
 
 // A raised panel filled with back. Controls on it report to the top-level window.
-HWND Panel(HWND parent, const Bounds& b, HBRUSH back);
+HWND Panel(HWND parent, const linewidth::layout::Component& c, HBRUSH back);
 
 // Makes container's controls report to the top-level window (a group box keeps them otherwise).
 void ReportToWindow(HWND container);
 
-// One of the platform's controls, with the window's font.
-HWND Control(HWND parent, const wchar_t* cls, std::u16string_view text, DWORD style, DWORD exStyle,
-             int id, const Bounds& b, HFONT font);
+// One of the platform's controls for the design's component c, with its caption and the
+// window's font.
+HWND Control(HWND parent, const wchar_t* cls, const linewidth::layout::Component& c, DWORD style,
+             DWORD exStyle, int id, HFONT font);
 
 }  // namespace controls

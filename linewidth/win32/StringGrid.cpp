@@ -10,24 +10,12 @@
 
 namespace {
 
-constexpr wchar_t kClassName[] = L"TStringGrid";
+constexpr WindowClass kGridClass{L"TStringGrid", CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW, nullptr};
 // The lines between the cells are hairlines at every resolution, as the system draws its own
 // lists' lines.
 constexpr int kLine = 1;
 constexpr int kTextIndent = 2;
 constexpr int kEditorHeight = 16;  // one line of the 13-pixel font
-
-void RegisterGridClass(WNDPROC proc) {
-    WNDCLASSEXW wc{};
-    if (GetClassInfoExW(GetModuleHandleW(nullptr), kClassName, &wc)) return;
-    wc.cbSize = sizeof(wc);
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = proc;
-    wc.hInstance = GetModuleHandleW(nullptr);
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.lpszClassName = kClassName;
-    RegisterClassExW(&wc);
-}
 
 bool ShiftHeld() {
     return GetKeyState(VK_SHIFT) < 0;
@@ -49,33 +37,28 @@ TStringGrid::TStringGrid(HWND parent, const RECT& bounds, int rows, int cols, in
       current_(fixedRows, fixedCols),
       anchor_(fixedRows, fixedCols),
       topRow_(fixedRows) {
-    RegisterGridClass(&TStringGrid::WndProc);
-    hwnd_ = CreateWindowExW(WS_EX_CLIENTEDGE, kClassName, L"",
-                            WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN,
-                            bounds.left, bounds.top, bounds.right - bounds.left,
-                            bounds.bottom - bounds.top, parent, nullptr, GetModuleHandleW(nullptr),
-                            this);
+    Create(kGridClass, WS_EX_CLIENTEDGE, L"",
+           WS_CHILD | WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | WS_CLIPCHILDREN, bounds.left,
+           bounds.top, bounds.right - bounds.left, bounds.bottom - bounds.top, parent);
     UpdateScrollBar();
 }
 
+// The cell editor's messages reach this object until its window is gone: it goes first.
 TStringGrid::~TStringGrid() {
-    if (hwnd_ && IsWindow(hwnd_)) {
-        SetWindowLongPtrW(hwnd_, GWLP_USERDATA, 0);
-        DestroyWindow(hwnd_);
-    }
+    Destroy();
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
     designColWidths_[static_cast<std::size_t>(col)] = width;
     colWidths_[static_cast<std::size_t>(col)] = linewidth::Scaled(width, static_cast<int>(dpi_));
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStringGrid::SetRowHeight(int height) {
     designRowHeight_ = height;
     rowHeight_ = linewidth::Scaled(height, static_cast<int>(dpi_));
     UpdateScrollBar();
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStringGrid::SetDpi(UINT dpi, HFONT font) {
@@ -93,7 +76,7 @@ void TStringGrid::SetDpi(UINT dpi, HFONT font) {
         SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
         PlaceEditor();
     }
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 const std::u16string& TStringGrid::Cell(int row, int col) const {
@@ -104,7 +87,7 @@ void TStringGrid::SetCell(int row, int col, std::u16string_view text) {
     if (row < 0 || row >= rows_ || col < 0 || col >= cols_) return;
     cells_[static_cast<std::size_t>(row * cols_ + col)] = text;
     const RECT r = CellRect(row, col);
-    InvalidateRect(hwnd_, &r, FALSE);
+    InvalidateRect(Handle(), &r, FALSE);
 }
 
 TStringGrid::TGridRect TStringGrid::Selection() const {
@@ -120,7 +103,7 @@ void TStringGrid::SetSelection(const TGridRect& r) {
     MoveCurrent(r.Top, r.Left, false);
     anchor_ = {std::clamp(r.Bottom, fixedRows_, rows_ - 1),
                std::clamp(r.Right, fixedCols_, cols_ - 1)};
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 std::pair<int, int> TStringGrid::SelectedRows() const {
@@ -141,7 +124,7 @@ int TStringGrid::RowTopOnScreen(int row) const {
 
 int TStringGrid::FullyVisibleRows() const {
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Handle(), &client);
     const int below = client.bottom - fixedRows_ * (rowHeight_ + kLine);
     return std::max(1, below / (rowHeight_ + kLine));
 }
@@ -154,7 +137,7 @@ RECT TStringGrid::CellRect(int row, int col) const {
     RECT r{};
     if (row >= fixedRows_ && row < topRow_) return r;
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Handle(), &client);
     const int top = RowTopOnScreen(row);
     if (top >= client.bottom) return r;
     r.left = ColLeft(col);
@@ -186,7 +169,7 @@ void TStringGrid::UpdateScrollBar() {
     si.nMax = rows_ - 1;
     si.nPage = static_cast<UINT>(FullyVisibleRows());
     si.nPos = topRow_;
-    SetScrollInfo(hwnd_, SB_VERT, &si, TRUE);
+    SetScrollInfo(Handle(), SB_VERT, &si, TRUE);
 }
 
 void TStringGrid::ScrollTo(int top) {
@@ -195,7 +178,7 @@ void TStringGrid::ScrollTo(int top) {
     EndEdit(true, true);
     topRow_ = top;
     UpdateScrollBar();
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStringGrid::EnsureVisible(int row) {
@@ -212,7 +195,7 @@ void TStringGrid::MoveCurrent(int row, int col, bool extend) {
     current_ = {std::clamp(row, fixedRows_, rows_ - 1), std::clamp(col, fixedCols_, cols_ - 1)};
     if (!extend) anchor_ = current_;
     EnsureVisible(current_.first);
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStringGrid::MoveBy(int dRow, int dCol, bool extend) {
@@ -225,7 +208,7 @@ void TStringGrid::StartEdit(const std::u16string* replacement) {
     anchor_ = current_;
     editCell_ = current_;
     editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0,
-                              hwnd_, nullptr, GetModuleHandleW(nullptr), nullptr);
+                              Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
     SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     PlaceEditor();
     SetWindowSubclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
@@ -235,7 +218,7 @@ void TStringGrid::StartEdit(const std::u16string* replacement) {
     SetFocus(editor_);
     const LPARAM end = static_cast<LPARAM>(text.size());
     SendMessageW(editor_, EM_SETSEL, static_cast<WPARAM>(end), end);
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 // The editor lies over its cell, one line of text high, centred in the row.
@@ -256,15 +239,15 @@ void TStringGrid::EndEdit(bool keep, bool refocus) {
     const bool hadFocus = GetFocus() == editor_;
     HWND editor = editor_;
     editor_ = nullptr;
-    if (hadFocus && refocus) SetFocus(hwnd_);
+    if (hadFocus && refocus) SetFocus(Handle());
     DestroyWindow(editor);
     ending_ = false;
-    InvalidateRect(hwnd_, nullptr, FALSE);
+    InvalidateRect(Handle(), nullptr, FALSE);
 }
 
 void TStringGrid::DragTo(POINT pt) {
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Handle(), &client);
     const int headingBottom = fixedRows_ * (rowHeight_ + kLine);
     int row;
     if (pt.y < headingBottom) {
@@ -288,7 +271,7 @@ void TStringGrid::DragTo(POINT pt) {
 
 void TStringGrid::Paint(HDC dc) {
     RECT client;
-    GetClientRect(hwnd_, &client);
+    GetClientRect(Handle(), &client);
     HDC mem = CreateCompatibleDC(dc);
     HBITMAP bmp = CreateCompatibleBitmap(dc, client.right, client.bottom);
     HGDIOBJ oldBmp = SelectObject(mem, bmp);
@@ -296,7 +279,7 @@ void TStringGrid::Paint(HDC dc) {
     SetBkMode(mem, TRANSPARENT);
     FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
 
-    const bool focused = GetFocus() == hwnd_;
+    const bool focused = GetFocus() == Handle();
     const TGridRect sel = Selection();
     HBRUSH lineBrush = GetSysColorBrush(COLOR_BTNSHADOW);
     const int lastRow = std::min(rows_ - 1, topRow_ + FullyVisibleRows());
@@ -339,25 +322,13 @@ void TStringGrid::Paint(HDC dc) {
     DeleteDC(mem);
 }
 
-LRESULT CALLBACK TStringGrid::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self =
-            static_cast<TStringGrid*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->hwnd_ = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TStringGrid*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    return self->Handle(msg, wp, lp);
-}
-
-LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TStringGrid::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_PAINT: {
             PAINTSTRUCT ps;
-            HDC dc = BeginPaint(hwnd_, &ps);
+            HDC dc = BeginPaint(Handle(), &ps);
             Paint(dc);
-            EndPaint(hwnd_, &ps);
+            EndPaint(Handle(), &ps);
             return 0;
         }
         case WM_ERASEBKGND:
@@ -367,7 +338,7 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:
         case WM_KILLFOCUS:
-            InvalidateRect(hwnd_, nullptr, FALSE);
+            InvalidateRect(Handle(), nullptr, FALSE);
             return 0;
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
@@ -405,13 +376,10 @@ LRESULT TStringGrid::Handle(UINT msg, WPARAM wp, LPARAM lp) {
             ScrollTo(topRow_ - wheel_.Turn(GET_WHEEL_DELTA_WPARAM(wp), perNotch));
             return 0;
         }
-        case WM_NCDESTROY:
-            hwnd_ = nullptr;
-            break;
         default:
             break;
     }
-    return DefWindowProcW(hwnd_, msg, wp, lp);
+    return DefWindowProcW(Handle(), msg, wp, lp);
 }
 
 // A character typed on the grid starts editing the current cell with it. Characters that were
@@ -431,8 +399,8 @@ void TStringGrid::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
     const POINT pt{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
     switch (msg) {
         case WM_LBUTTONDOWN: {
-            const bool hadFocus = GetFocus() == hwnd_;
-            SetFocus(hwnd_);
+            const bool hadFocus = GetFocus() == Handle();
+            SetFocus(Handle());
             const auto [row, col] = HitTest(pt);
             if (row < 0 || IsFixed(row, col)) return;  // headings take no clicks
             const bool single = current_ == anchor_;
@@ -445,7 +413,7 @@ void TStringGrid::OnMouse(UINT msg, WPARAM wp, LPARAM lp) {
                 MoveCurrent(row, col, false);
             }
             dragging_ = true;
-            SetCapture(hwnd_);
+            SetCapture(Handle());
             return;
         }
         case WM_MOUSEMOVE:

@@ -11,8 +11,9 @@
 #include <vector>
 
 #include "WheelSteps.h"
+#include "Window.h"
 
-class TStringGrid {
+class TStringGrid : public Window {
   public:
     // A range of cells, both corners included.
     struct TGridRect {
@@ -22,11 +23,8 @@ class TStringGrid {
 
     TStringGrid(HWND parent, const RECT& bounds, int rows, int cols, int fixedRows, int fixedCols,
                 HFONT font);
-    ~TStringGrid();
-    TStringGrid(const TStringGrid&) = delete;
-    TStringGrid& operator=(const TStringGrid&) = delete;
+    ~TStringGrid() override;
 
-    HWND Handle() const { return hwnd_; }
     int RowCount() const { return rows_; }
     int ColCount() const { return cols_; }
     int FixedRows() const { return fixedRows_; }
@@ -66,10 +64,9 @@ class TStringGrid {
     void CommitEdit() { EndEdit(true, false); }
 
   private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
     static LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
                                        DWORD_PTR self);
-    LRESULT Handle(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void OnMouse(UINT msg, WPARAM wp, LPARAM lp);
     bool OnKeyDown(WPARAM key);  // false for keys the grid leaves to the window
     void OnVScroll(WPARAM wp);
@@ -95,7 +92,6 @@ class TStringGrid {
     void OnChar(WPARAM ch, LPARAM lp);
     void DragTo(POINT pt);
 
-    HWND hwnd_ = nullptr;
     HFONT font_;
     int rows_, cols_, fixedRows_, fixedCols_;
     UINT dpi_ = 96;

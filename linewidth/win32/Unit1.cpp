@@ -7,26 +7,18 @@
 
 #include "Controls.h"
 #include "Dpi.h"
-#include "DrawingFile.h"
-#include "LineTypes.h"
+#include "Layout.h"
 #include "Messages.h"
-#include "MyFunc.h"
 #include "Scale.h"
 #include "StringGrid.h"
-#include "ToolFlow.h"
-#include "WidthCells.h"
-#include "WidthJob.h"
 #include "WinText.h"
 #include "WindowPlace.h"
 
 using namespace linewidth;
-using controls::Bounds;
 
 namespace {
 
-constexpr wchar_t kFormClass[] = L"TForm1";
-constexpr int kClientWidth = 470;
-constexpr int kClientHeight = 355;
+constexpr WindowClass kFormClass{L"TForm1", 0, nullptr};
 constexpr DWORD kFormStyle =
     WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPCHILDREN;
 constexpr DWORD kFormExStyle = WS_EX_CONTROLPARENT;
@@ -46,13 +38,12 @@ enum ControlId : int {
     kIdEdit1 = 301,
 };
 
-constexpr std::u16string_view kSetFilter = u"設定ファイル(*.set)|*.set";
-
-TFileDialog SettingsDialog(std::u16string_view title, bool save) {
+TFileDialog SetFileDialog(std::u16string_view title, bool save) {
     TFileDialog d;
     d.Title = title;
-    d.Filter = kSetFilter;
-    d.DefaultExt = u"set";
+    d.Filter =
+        std::u16string(layout::kSetFilterText) + u"|" + std::u16string(layout::kSetFilterPattern);
+    d.DefaultExt = layout::kSetDefaultExt;
     d.Save = save;
     d.Options = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_ENABLESIZING |
                 (save ? OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST);
@@ -77,7 +68,7 @@ BOOL CALLBACK NoteWorkArea(HMONITOR monitor, HDC, LPRECT, LPARAM list) {
 }
 
 // The monitors' work areas (each screen less its task bar), the primary one first.
-std::vector<ScreenRect> WorkAreas() {
+std::vector<ScreenRect> MonitorWorkAreas() {
     std::vector<ScreenRect> areas;
     EnumDisplayMonitors(nullptr, nullptr, &NoteWorkArea, reinterpret_cast<LPARAM>(&areas));
     return areas;
@@ -112,30 +103,91 @@ HICON AppIcon(int size) {
 
 }  // namespace
 
+class TForm1::View final : public FormView {
+  public:
+    explicit View(TForm1& form) : f_(form) {}
+
+    void SetCell(int32_t row, int32_t col, std::u16string_view text) override {
+        f_.StringGrid1->SetCell(row, col, text);
+    }
+    std::u16string Cell(int32_t row, int32_t col) const override {
+        return f_.StringGrid1->Cell(row, col);
+    }
+    void CommitEdit() override { f_.StringGrid1->CommitEdit(); }
+    void SetCurrentCell(int32_t row, int32_t col, bool focus) override {
+        f_.StringGrid1->SetCurrent(row, col);
+        if (focus) SetFocus(f_.StringGrid1->Handle());
+    }
+    std::pair<int32_t, int32_t> SelectedRows() const override {
+        return f_.StringGrid1->SelectedRows();
+    }
+    void SelectCells(int32_t top, int32_t left, int32_t bottom, int32_t right) override {
+        f_.StringGrid1->SetSelection({left, top, right, bottom});
+    }
+
+    bool Ticked(int kind) const override {
+        return SendMessageW(Box(kind), BM_GETCHECK, 0, 0) == BST_CHECKED;
+    }
+    void SetTicked(int kind, bool ticked) override {
+        SendMessageW(Box(kind), BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);
+    }
+    void SetKindCaption(int kind, std::u16string_view text) override { SetText(Box(kind), text); }
+
+    std::u16string FillText() const override { return WindowText(f_.Edit1); }
+    void SetFillText(std::u16string_view text) override { SetText(f_.Edit1, text); }
+
+    void SetStatus(std::u16string_view text) override {
+        // The work that follows runs without processing messages: paint the label now.
+        SetText(f_.LabelM, text);
+        UpdateWindow(f_.LabelM);
+    }
+    void SetOkEnabled(bool enabled) override { EnableWindow(f_.Button1, enabled); }
+    void Tell(std::u16string_view text) override { f_.prompts_->Message(f_.Handle(), text); }
+    std::optional<std::u16string> ChooseFile(SettingsDialog which, std::u16string_view folder,
+                                             std::u16string_view name) override {
+        TFileDialog& d = which == SettingsDialog::Open ? f_.OpenDialog2 : f_.SaveDialog2;
+        d.InitialDir = folder;
+        d.FileName = name;
+        return f_.prompts_->ChooseFile(f_.Handle(), d);
+    }
+
+    int32_t FrameWidth() const override {
+        RECT frame;
+        GetWindowRect(f_.Handle(), &frame);
+        return frame.right - frame.left;
+    }
+    int32_t Dpi() const override { return static_cast<int32_t>(f_.dpi_); }
+    std::vector<ScreenRect> WorkAreas() const override { return MonitorWorkAreas(); }
+    void MoveTo(Point at) override {
+        SetWindowPos(f_.Handle(), nullptr, at.x, at.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Point Position() const override { return RestoredPosition(f_.Handle()); }
+    void CloseWindow() override { f_.Close(); }
+
+  private:
+    HWND Box(int kind) const {
+        const HWND boxes[4] = {nullptr, f_.CheckBox1, f_.CheckBox2, f_.CheckBox3};
+        return boxes[kind];
+    }
+
+    TForm1& f_;
+};
+
 TForm1::TForm1(std::u16string exePath, Prompts* prompts)
-    : OpenDialog2(SettingsDialog(u"保存した設定ファイルを開く", false)),
-      SaveDialog2(SettingsDialog(u"現在の設定を保存", true)),
-      exePath_(std::move(exePath)),
+    : FormFlow(std::make_unique<View>(*this), std::move(exePath)),
+      OpenDialog2(SetFileDialog(layout::kOpenDialogTitle, false)),
+      SaveDialog2(SetFileDialog(layout::kSaveDialogTitle, true)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()),
       green_(CreateSolidBrush(controls::kMoneyGreen)) {
-    WNDCLASSEXW wc{};
-    if (!GetClassInfoExW(GetModuleHandleW(nullptr), kFormClass, &wc)) {
-        wc.cbSize = sizeof(wc);
-        wc.lpfnWndProc = &TForm1::WndProc;
-        wc.hInstance = GetModuleHandleW(nullptr);
-        wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        wc.lpszClassName = kFormClass;
-        RegisterClassExW(&wc);
-    }
-    CreateWindowExW(kFormExStyle, kFormClass, W(kAppTitle).c_str(), kFormStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, kClientWidth, kClientHeight, nullptr, nullptr,
-                    GetModuleHandleW(nullptr), this);
+    Create(kFormClass, kFormExStyle, W(kAppTitle).c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
+           layout::kClientWidth, layout::kClientHeight, nullptr);
     // The controls are made at their design places, which are kept, then scaled to the
     // resolution of the monitor the window is on.
     CreateControls();
     EnumChildWindows(
-        Handle,
+        Handle(),
         [](HWND child, LPARAM self) -> BOOL {
             RECT r;
             GetWindowRect(child, &r);
@@ -144,10 +196,10 @@ TForm1::TForm1(std::u16string exePath, Prompts* prompts)
             return TRUE;
         },
         reinterpret_cast<LPARAM>(this));
-    const UINT dpi = dpi::OfWindow(Handle);
+    const UINT dpi = dpi::OfWindow(Handle());
     ApplyDpi(dpi);
     const RECT frame = FrameAt(dpi);
-    SetWindowPos(Handle, nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
+    SetWindowPos(Handle(), nullptr, 0, 0, frame.right - frame.left, frame.bottom - frame.top,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -155,7 +207,7 @@ void TForm1::ApplyDpi(UINT dpi) {
     dpi_ = dpi;
     HFONT old = font_;
     font_ = controls::WindowFont(dpi);
-    SendMessageW(Handle, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     for (const auto& [w, r] : design_) {
         const RECT at = ScaledRect(r, dpi);
         SetWindowPos(w, nullptr, at.left, at.top, at.right - at.left, at.bottom - at.top,
@@ -167,27 +219,25 @@ void TForm1::ApplyDpi(UINT dpi) {
 
     HICON bigIcon = AppIcon(dpi::Metric(SM_CXICON, dpi));
     HICON smallIcon = AppIcon(dpi::Metric(SM_CXSMICON, dpi));
-    SendMessageW(Handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
-    SendMessageW(Handle, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
+    SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(bigIcon));
+    SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
     if (iconBig_) DestroyIcon(iconBig_);
     if (iconSmall_) DestroyIcon(iconSmall_);
     iconBig_ = bigIcon;
     iconSmall_ = smallIcon;
-    RedrawWindow(Handle, nullptr, nullptr,
+    RedrawWindow(Handle(), nullptr, nullptr,
                  RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
 }
 
 RECT TForm1::FrameAt(UINT dpi) const {
     const auto d = static_cast<int32_t>(dpi);
-    return dpi::Frame({0, 0, Scaled(kClientWidth, d), Scaled(kClientHeight, d)}, kFormStyle,
-                      kFormExStyle, dpi);
+    return dpi::Frame({0, 0, Scaled(layout::kClientWidth, d), Scaled(layout::kClientHeight, d)},
+                      kFormStyle, kFormExStyle, dpi);
 }
 
 TForm1::~TForm1() {
-    if (Handle) {
-        SetWindowLongPtrW(Handle, GWLP_USERDATA, 0);
-        DestroyWindow(Handle);
-    }
+    // The window and its controls go before the font, brush and icons they use.
+    Destroy();
     StringGrid1.reset();
     DeleteObject(font_);
     DeleteObject(green_);
@@ -203,61 +253,43 @@ void TForm1::CreateControls() {
     const DWORD label = SS_LEFTNOWORDWRAP | SS_NOPREFIX;  // one line, clipped, never wrapped
 
     // Created in tab order: the upper panel first, the button panel last.
-    Panel1 = controls::Panel(Handle, {0, 0, 470, 314}, green_);
-    Panel2 = controls::Panel(Handle, {0, 314, 470, 41}, green_);
+    Panel1 = controls::Panel(Handle(), layout::kPanel1, green_);
+    Panel2 = controls::Panel(Handle(), layout::kPanel2, green_);
 
-    GroupBox1 = Control(Panel1, L"BUTTON", u"対象図形(&E)", BS_GROUPBOX, WS_EX_CONTROLPARENT, 0,
-                        {8, 8, 138, 97}, font_);
+    GroupBox1 =
+        Control(Panel1, L"BUTTON", layout::kGroupBox1, BS_GROUPBOX, WS_EX_CONTROLPARENT, 0, font_);
     controls::ReportToWindow(GroupBox1);
-    CheckBox1 = Control(GroupBox1, L"BUTTON", u"線", check | WS_GROUP, 0, kIdCheckBox1,
-                        {12, 25, 123, 17}, font_);
-    CheckBox2 =
-        Control(GroupBox1, L"BUTTON", u"全円", check, 0, kIdCheckBox2, {12, 49, 123, 17}, font_);
-    CheckBox3 = Control(GroupBox1, L"BUTTON", u"円弧楕円", check, 0, kIdCheckBox3,
-                        {12, 72, 123, 17}, font_);
+    CheckBox1 =
+        Control(GroupBox1, L"BUTTON", layout::kCheckBox1, check | WS_GROUP, 0, kIdCheckBox1, font_);
+    CheckBox2 = Control(GroupBox1, L"BUTTON", layout::kCheckBox2, check, 0, kIdCheckBox2, font_);
+    CheckBox3 = Control(GroupBox1, L"BUTTON", layout::kCheckBox3, check, 0, kIdCheckBox3, font_);
 
-    StringGrid1 = std::make_unique<TStringGrid>(Panel1, Bounds{152, 24, 313, 209}.Rect(), kRows + 1,
-                                                3, 1, 2, font_);
-    StringGrid1->SetColWidth(0, 164);
-    StringGrid1->SetColWidth(1, 61);
-    StringGrid1->SetColWidth(2, 59);
-    StringGrid1->SetRowHeight(24);
+    StringGrid1 = std::make_unique<TStringGrid>(
+        Panel1, controls::Rect(layout::kStringGrid1.at), layout::kGridRows, layout::kGridCols,
+        layout::kGridFixedRows, layout::kGridFixedCols, font_);
+    for (int col = 0; col < layout::kGridCols; ++col) {
+        StringGrid1->SetColWidth(col, layout::kGridColWidths[static_cast<std::size_t>(col)]);
+    }
+    StringGrid1->SetRowHeight(layout::kGridRowHeight);
     SetWindowLongPtrW(StringGrid1->Handle(), GWL_STYLE,
                       GetWindowLongPtrW(StringGrid1->Handle(), GWL_STYLE) | WS_GROUP);
 
-    Button5 = Control(Panel1, L"BUTTON", u"全選択", button | WS_GROUP, 0, kIdButton5,
-                      {152, 262, 78, 33}, font_);
-    Edit1 = Control(Panel1, L"EDIT", u"", ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP, WS_EX_CLIENTEDGE,
-                    kIdEdit1, {329, 262, 49, 33}, font_);
-    SendMessageW(Edit1, EM_SETLIMITTEXT, 5, 0);
+    Button5 = Control(Panel1, L"BUTTON", layout::kButton5, button | WS_GROUP, 0, kIdButton5, font_);
+    Edit1 = Control(Panel1, L"EDIT", layout::kEdit1, ES_AUTOHSCROLL | WS_TABSTOP | WS_GROUP,
+                    WS_EX_CLIENTEDGE, kIdEdit1, font_);
+    SendMessageW(Edit1, EM_SETLIMITTEXT, layout::kEdit1MaxLength, 0);
     ImmAssociateContextEx(Edit1, nullptr, 0);  // no input method: the box takes a number
-    Button6 = Control(Panel1, L"BUTTON", u"へ変更", button | WS_GROUP, 0, kIdButton6,
-                      {384, 262, 65, 33}, font_);
-    Label1 = Control(Panel1, L"STATIC", u"線幅設定　（1/100mm単位で指定）", label, 0, 0,
-                     {152, 8, 213, 16}, font_);
-    Label2 = Control(Panel1, L"STATIC", u"※未入力状態/負値指定時は”変更しない”", label, 0, 0,
-                     {152, 240, 259, 16}, font_);
-    Label3 = Control(Panel1, L"STATIC", u"選択したものを", label, 0, 0, {236, 269, 87, 16}, font_);
-    LabelM = Control(Panel1, L"STATIC", u"LabelM", SS_CENTER | SS_NOPREFIX, 0, 0, {1, 297, 468, 16},
-                     font_);
+    Button6 = Control(Panel1, L"BUTTON", layout::kButton6, button | WS_GROUP, 0, kIdButton6, font_);
+    Label1 = Control(Panel1, L"STATIC", layout::kLabel1, label, 0, 0, font_);
+    Label2 = Control(Panel1, L"STATIC", layout::kLabel2, label, 0, 0, font_);
+    Label3 = Control(Panel1, L"STATIC", layout::kLabel3, label, 0, 0, font_);
+    LabelM = Control(Panel1, L"STATIC", layout::kLabelM, SS_CENTER | SS_NOPREFIX, 0, 0, font_);
 
-    Button1 = Control(Panel2, L"BUTTON", u"ＯＫ (&Y)",
-                      BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP, 0, kIdButton1,
-                      {4, 4, 85, 35}, font_);
-    Button2 = Control(Panel2, L"BUTTON", u"キャンセル (&N)", button | WS_GROUP, 0, kIdButton2,
-                      {100, 4, 130, 35}, font_);
-    Button3 = Control(Panel2, L"BUTTON", u"設定呼出", button | WS_GROUP, 0, kIdButton3,
-                      {264, 4, 90, 35}, font_);
-    Button4 = Control(Panel2, L"BUTTON", u"設定保存", button | WS_GROUP, 0, kIdButton4,
-                      {360, 4, 89, 35}, font_);
-}
-
-void TForm1::OpenDatFile(const std::u16string& path) {
-    linewidth::OpenDatFile(*this, path);
-}
-
-void TForm1::SaveDatFile(const std::u16string& path) {
-    linewidth::SaveDatFile(*this, path);
+    Button1 = Control(Panel2, L"BUTTON", layout::kButton1,
+                      BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP, 0, kIdButton1, font_);
+    Button2 = Control(Panel2, L"BUTTON", layout::kButton2, button | WS_GROUP, 0, kIdButton2, font_);
+    Button3 = Control(Panel2, L"BUTTON", layout::kButton3, button | WS_GROUP, 0, kIdButton3, font_);
+    Button4 = Control(Panel2, L"BUTTON", layout::kButton4, button | WS_GROUP, 0, kIdButton4, font_);
 }
 
 void TForm1::Show() {
@@ -266,11 +298,11 @@ void TForm1::Show() {
         shown_ = true;
         FormShow();
     }
-    ShowWindow(Handle, SW_SHOW);
-    UpdateWindow(Handle);
+    ShowWindow(Handle(), SW_SHOW);
+    UpdateWindow(Handle());
     if (first) {
         SetFocus(CheckBox1);
-        if (!drawing_.message.empty()) Tell(drawing_.message);
+        FormShown();
     }
 }
 
@@ -278,173 +310,20 @@ void TForm1::Close() {
     if (!shown_ || closed_) return;
     closed_ = true;
     FormClose();
-    ShowWindow(Handle, SW_HIDE);
+    ShowWindow(Handle(), SW_HIDE);
 }
 
 bool TForm1::DialogKey(MSG& msg) {
     if (closed_) return false;
     // The dialog manager would pass the group box's access key on to the control after the
     // box; the box's own first check box is the one that takes it.
-    if (msg.message == WM_SYSCHAR && IsChild(Handle, msg.hwnd) &&
-        (msg.wParam == L'e' || msg.wParam == L'E')) {
+    if (msg.message == WM_SYSCHAR && IsChild(Handle(), msg.hwnd) &&
+        layout::AccessKey(std::u16string{u'&', static_cast<char16_t>(msg.wParam)}) ==
+            layout::AccessKey(layout::kGroupBox1.caption)) {
         SetFocus(CheckBox1);
         return true;
     }
-    return IsDialogMessageW(Handle, &msg);
-}
-
-void TForm1::FormShow() {
-    ExeDir = FolderPart(exePath_);
-    DatFile = DatFilePath(exePath_);
-    OpenDatFile(DatFile);
-
-    RECT frame;
-    GetWindowRect(Handle, &frame);
-    const Point at =
-        PlaceWindow(Fmx, Fmy, frame.right - frame.left, static_cast<int32_t>(dpi_), WorkAreas());
-    SetWindowPos(Handle, nullptr, at.x, at.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-
-    OKflag = false;
-    JG = std::make_unique<TJGdata>();
-    drawing_ = ReadDrawing(*JG, ExeDir + u"JWC_TEMP.TXT");
-    SetText(LabelM, drawing_.status);
-    Failed = !drawing_.usable;
-    // A drawing that cannot be read is never rewritten: OK stays unavailable.
-    EnableWindow(Button1, drawing_.usable);
-
-    SetText(CheckBox1, drawing_.captions[kKindLines]);
-    SetText(CheckBox2, drawing_.captions[kKindCircles]);
-    SetText(CheckBox3, drawing_.captions[kKindArcs]);
-    CountEntLtp();
-
-    for (int col = 0; col < 3; ++col) StringGrid1->SetCell(0, col, kGridHeadings[col]);
-    for (int32_t row = 1; row <= kRows; ++row) {
-        StringGrid1->SetCell(row, 0, RowTitle(row));
-        StringGrid1->SetCell(row, 1, drawing_.countTexts[static_cast<std::size_t>(row)]);
-    }
-    ShowFlagsAndWidths();
-    StringGrid1->SetCurrent(1, 2);
-}
-
-void TForm1::CountEntLtp() {
-    JWWnum = drawing_.counts;
-}
-
-void TForm1::FormClose() {
-    if (OKflag) RunGaibuProc();
-    JG.reset();
-    const Point at = RestoredPosition(Handle);
-    Fmx = at.x;
-    Fmy = at.y;
-    SaveDatFile(DatFile);
-}
-
-void TForm1::RunGaibuProc() {
-    SetStatus(kStatusApplying);
-    const std::u16string file = ExeDir + u"JWC_TEMP.TXT";
-    if (!WriteWithWidths(*JG, *this, file, [this] { SetStatus(kStatusWriting); })) {
-        Failed = true;
-        Tell(UnwrittenMessage(file));
-    }
-}
-
-void TForm1::Button1Click() {
-    if (!drawing_.usable) return;
-    StringGrid1->CommitEdit();
-    const Verdict v = TakeOk(*this, TickedKinds(), WidthCells());
-    if (!v.accepted) {
-        if (v.badRow != 0) SelectWidthCell(v.badRow);
-        Tell(v.message);
-        return;
-    }
-    OKflag = true;
-    Close();
-}
-
-void TForm1::Button2Click() {
-    OKflag = false;
-    Close();
-}
-
-void TForm1::Button3Click() {
-    OpenDialog2.InitialDir = FolderPart(SetFName);
-    OpenDialog2.FileName = NamePart(SetFName);
-    const std::optional<std::u16string> chosen = prompts_->ChooseFile(Handle, OpenDialog2);
-    if (!chosen) return;
-    if (!HasSetExtension(*chosen)) {
-        Tell(kMsgLoadExt);
-        return;
-    }
-    LoadNamed(*this, *chosen);
-    ShowFlagsAndWidths();
-}
-
-void TForm1::Button4Click() {
-    SaveDialog2.InitialDir = FolderPart(SetFName);
-    SaveDialog2.FileName = NamePart(SetFName);
-    const std::optional<std::u16string> chosen = prompts_->ChooseFile(Handle, SaveDialog2);
-    if (!chosen) return;
-    if (!HasSetExtension(*chosen)) {
-        Tell(kMsgSaveExt);
-        return;
-    }
-    StringGrid1->CommitEdit();
-    const Verdict v = SaveNamed(*this, TickedKinds(), WidthCells(), *chosen);
-    if (!v.accepted) {
-        SelectWidthCell(v.badRow);
-        Tell(v.message);
-    }
-}
-
-void TForm1::Button5Click() {
-    StringGrid1->SetSelection({StringGrid1->FixedCols(), StringGrid1->FixedRows(),
-                               StringGrid1->ColCount() - 1, StringGrid1->RowCount() - 1});
-}
-
-void TForm1::Button6Click() {
-    const std::u16string text = IntToTxt(FillValue(WindowText(Edit1)));
-    SetText(Edit1, text);
-    const auto [top, bottom] = StringGrid1->SelectedRows();
-    const RowSpan rows = WidthRowsOf(top, bottom);
-    for (int32_t row = rows.first; row <= rows.last; ++row) StringGrid1->SetCell(row, 2, text);
-}
-
-void TForm1::ShowFlagsAndWidths() {
-    const HWND boxes[4] = {nullptr, CheckBox1, CheckBox2, CheckBox3};
-    for (int kind = kKindLines; kind <= kKindArcs; ++kind) {
-        SendMessageW(boxes[kind], BM_SETCHECK, JWWchk[kind] ? BST_CHECKED : BST_UNCHECKED, 0);
-    }
-    for (int32_t row = 1; row <= kRows; ++row) {
-        StringGrid1->SetCell(row, 2, IntToTxt(JWWwid[static_cast<std::size_t>(row)]));
-    }
-}
-
-KindFlags TForm1::TickedKinds() const {
-    auto ticked = [](HWND box) { return SendMessageW(box, BM_GETCHECK, 0, 0) == BST_CHECKED; };
-    return {false, ticked(CheckBox1), ticked(CheckBox2), ticked(CheckBox3)};
-}
-
-RowTexts TForm1::WidthCells() const {
-    RowTexts cells;
-    for (int32_t row = 1; row <= kRows; ++row) {
-        cells[static_cast<std::size_t>(row)] = StringGrid1->Cell(row, 2);
-    }
-    return cells;
-}
-
-void TForm1::SelectWidthCell(int32_t row) {
-    StringGrid1->SetCurrent(row, 2);
-    SetFocus(StringGrid1->Handle());
-}
-
-void TForm1::Tell(std::u16string_view text) {
-    prompts_->Message(Handle, text);
-}
-
-void TForm1::SetStatus(std::u16string_view text) {
-    // The work that follows runs without processing messages: paint the label now.
-    SetText(LabelM, text);
-    UpdateWindow(LabelM);
+    return IsDialogMessageW(Handle(), &msg);
 }
 
 void TForm1::MarkDefault(HWND button) {
@@ -479,18 +358,7 @@ void TForm1::Command(int id) {
     }
 }
 
-LRESULT CALLBACK TForm1::WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_NCCREATE) {
-        auto* self = static_cast<TForm1*>(reinterpret_cast<CREATESTRUCTW*>(lp)->lpCreateParams);
-        self->Handle = hwnd;
-        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
-    }
-    auto* self = reinterpret_cast<TForm1*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-    if (!self) return DefWindowProcW(hwnd, msg, wp, lp);
-    return self->HandleMessage(msg, wp, lp);
-}
-
-LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
+LRESULT TForm1::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
         case WM_COMMAND:
             switch (HIWORD(wp)) {
@@ -522,7 +390,7 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         }
         case WM_ERASEBKGND: {
             RECT rc;
-            GetClientRect(Handle, &rc);
+            GetClientRect(Handle(), &rc);
             FillRect(reinterpret_cast<HDC>(wp), &rc, green_);
             return 1;
         }
@@ -530,7 +398,7 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
             // Like a dialog, the window gives the focus back to the control that had it.
             if (LOWORD(wp) == WA_INACTIVE) {
                 HWND focus = GetFocus();
-                if (focus && IsChild(Handle, focus)) lastFocus_ = focus;
+                if (focus && IsChild(Handle(), focus)) lastFocus_ = focus;
             } else if (lastFocus_ && IsWindow(lastFocus_)) {
                 SetFocus(lastFocus_);
             }
@@ -548,12 +416,12 @@ LRESULT TForm1::HandleMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_DPICHANGED: {
             ApplyDpi(HIWORD(wp));
             const auto* r = reinterpret_cast<const RECT*>(lp);
-            SetWindowPos(Handle, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+            SetWindowPos(Handle(), nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                          SWP_NOZORDER | SWP_NOACTIVATE);
             return 0;
         }
         default:
             break;
     }
-    return DefWindowProcW(Handle, msg, wp, lp);
+    return DefWindowProcW(Handle(), msg, wp, lp);
 }

@@ -1,7 +1,7 @@
 // The line width changer's one window, built from the platform's own controls: the entity
 // kinds to change, the 49 line types with their counts and new widths, the fill buttons, OK,
-// Cancel and the named settings files. The window shows and forwards; the decisions are made
-// by the code in core/.
+// Cancel and the named settings files. The window builds and shows; the flow and its decisions
+// are core/'s FormFlow.
 #pragma once
 
 #include <windows.h>
@@ -10,27 +10,22 @@
 #include <string>
 #include <vector>
 
-#include "DrawingFile.h"
-#include "JwwGaibu.h"
+#include "FormFlow.h"
 #include "Prompts.h"
-#include "RowValues.h"
-#include "Settings.h"
+#include "Window.h"
 
 class TStringGrid;
 
-// The settings fields (Fmx, Fmy, JWWchk, JWWwid, SetFName) are the window's own, inherited
-// from linewidth::Settings.
-class TForm1 : public linewidth::Settings {
+// The tool's state and handlers (FormShow, FormClose, Button1Click to Button6Click, the
+// settings fields) are inherited from linewidth::FormFlow.
+class TForm1 : public Window, public linewidth::FormFlow {
   public:
     // exePath stands for the running executable: its folder holds JWC_TEMP.TXT and its name
     // with ".dat" the settings file. prompts answers the modal windows; nullptr shows real
     // ones.
     explicit TForm1(std::u16string exePath, Prompts* prompts = nullptr);
-    ~TForm1();
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
+    ~TForm1() override;
 
-    HWND Handle = nullptr;  // the window itself
     HWND Panel1 = nullptr;
     HWND GroupBox1 = nullptr;
     HWND CheckBox1 = nullptr;
@@ -52,41 +47,18 @@ class TForm1 : public linewidth::Settings {
     TFileDialog OpenDialog2;
     TFileDialog SaveDialog2;
 
-    std::u16string ExeDir;          // the executable's folder, with its trailing separator
-    std::u16string DatFile;         // the per-executable settings file
-    bool OKflag = false;            // OK was accepted: the drawing is rewritten at close
-    linewidth::RowValues JWWnum{};  // lines, circles and arcs per grid row
-    std::unique_ptr<TJGdata> JG;    // the drawing, from FormShow to FormClose
-    // The drawing could not be read or, after OK, not written: it is as the host wrote it, and
-    // the program ends with status 1.
-    bool Failed = false;
-
     // Shows the window; the first time, FormShow fills it first.
     void Show();
     // Closes the window as its close box does: FormClose, then the window is hidden.
     void Close();
     bool Closed() const { return closed_; }
-    bool Visible() const { return IsWindowVisible(Handle) != FALSE; }
+    bool Visible() const { return IsWindowVisible(Handle()) != FALSE; }
     // The keys that move between and press the controls (Tab, Enter, Escape, access keys);
     // true when the message was taken.
     bool DialogKey(MSG& msg);
 
-    void OpenDatFile(const std::u16string& path);
-    void SaveDatFile(const std::u16string& path);
-    void RunGaibuProc();
-
-    void FormShow();
-    void FormClose();
-    void Button1Click();
-    void Button2Click();
-    void Button3Click();
-    void Button4Click();
-    void Button5Click();
-    void Button6Click();
-
   private:
-    static LRESULT CALLBACK WndProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp);
-    LRESULT HandleMessage(UINT msg, WPARAM wp, LPARAM lp);
+    LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
     void CreateControls();
     // Scales the window's inside from its 96-DPI design to dpi: the font, the icons, every
     // control's place and size and the grid. The window's own size is left to the caller.
@@ -95,15 +67,8 @@ class TForm1 : public linewidth::Settings {
     void Command(int id);
     void MarkDefault(HWND button);
 
-    void CountEntLtp();
-    void ShowFlagsAndWidths();
-    linewidth::KindFlags TickedKinds() const;
-    linewidth::RowTexts WidthCells() const;
-    void SelectWidthCell(int32_t row);
-    void Tell(std::u16string_view text);
-    void SetStatus(std::u16string_view text);
+    class View;  // the flow's view of the controls
 
-    std::u16string exePath_;
     std::unique_ptr<Prompts> ownPrompts_;
     Prompts* prompts_;
     UINT dpi_ = 96;
@@ -114,7 +79,6 @@ class TForm1 : public linewidth::Settings {
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
     HWND lastFocus_ = nullptr;
-    linewidth::DrawingView drawing_;
     bool shown_ = false;
     bool closed_ = false;
 };

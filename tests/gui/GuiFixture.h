@@ -6,44 +6,46 @@
 #include <QDir>
 #include <QFile>
 #include <QString>
-#include <QTemporaryDir>
 #include <QtTest>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "MyFunc.h"
 #include "ScriptedPrompts.h"
+#include "Support.h"
 #include "Unit1.h"
 
 class ToolFolder {
   public:
-    ToolFolder() { QVERIFY(dir_.isValid()); }
-
-    QString Path(const QString& name) const { return dir_.filePath(name); }
+    QString Path(const QString& name) const {
+        return QString::fromStdU16String((dir_.path() / name.toStdU16String()).u16string());
+    }
     QString Exe() const { return Path(QStringLiteral("q907")); }
     QString Drawing() const { return Path(QStringLiteral("JWC_TEMP.TXT")); }
     QString Dat() const { return Path(QStringLiteral("q907.dat")); }
 
     void Write(const QString& name, const QByteArray& bytes) const {
-        QFile f(Path(name));
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        QCOMPARE(f.write(bytes), bytes.size());
+        q907test::WriteAll(File(name), std::string_view(bytes.constData(), bytes.size()));
     }
 
+    // The file's bytes; a file that is not there fails the test.
     QByteArray Read(const QString& name) const {
-        QFile f(Path(name));
-        if (!f.open(QIODevice::ReadOnly)) return {};
-        return f.readAll();
+        if (!QFile::exists(Path(name))) {
+            QTest::qFail(qPrintable(QStringLiteral("no file ") + name), __FILE__, __LINE__);
+            return {};
+        }
+        const std::string bytes = q907test::ReadAll(File(name));
+        return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
     }
 
     // A settings file's lines, without its byte-order mark and line ends.
     QList<QByteArray> Lines(const QString& name) const {
-        QByteArray b = Read(name);
-        if (b.startsWith("\xEF\xBB\xBF")) b.remove(0, 3);
-        QList<QByteArray> lines = b.split('\n');
-        if (!lines.isEmpty() && lines.back().isEmpty()) lines.pop_back();
-        for (QByteArray& l : lines) l.chop(l.endsWith('\r') ? 1 : 0);
+        QList<QByteArray> lines;
+        for (const std::string& l : q907test::SettingsFileLines(Read(name).toStdString())) {
+            lines << QByteArray(l.data(), static_cast<qsizetype>(l.size()));
+        }
         return lines;
     }
 
@@ -54,7 +56,11 @@ class ToolFolder {
     }
 
   private:
-    QTemporaryDir dir_;
+    std::filesystem::path File(const QString& name) const {
+        return dir_.path() / name.toStdU16String();
+    }
+
+    q907test::TempDir dir_;
 };
 
 // A test class whose every test function starts with a fresh folder (holding the sample
@@ -93,15 +99,9 @@ class WindowTest : public QObject {
 // A settings file: position, the three flags, widths of rows 1..49 (others -1) and line 55.
 inline QByteArray SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
                                 const std::map<int, int>& widths, const QString& name = {}) {
-    QByteArray b = "\xEF\xBB\xBF";
-    b += QByteArray::number(x) + "\r\n" + QByteArray::number(y) + "\r\n";
-    for (bool f : {lines, circles, arcs}) b += f ? "1\r\n" : "0\r\n";
-    for (int row = 1; row <= 49; ++row) {
-        const auto it = widths.find(row);
-        b += QByteArray::number(it == widths.end() ? -1 : it->second) + "\r\n";
-    }
-    b += name.toUtf8() + "\r\n";
-    return b;
+    const std::string b =
+        q907test::SettingsBytes(x, y, lines, circles, arcs, widths, name.toStdString());
+    return QByteArray(b.data(), static_cast<qsizetype>(b.size()));
 }
 
 inline QString Q(std::u16string_view s) {

@@ -14,6 +14,7 @@
 #include <memory>
 
 #include "GuiFixture.h"
+#include "Layout.h"
 #include "Messages.h"
 #include "ScriptedPrompts.h"
 #include "StringGrid.h"
@@ -26,6 +27,8 @@ const QByteArray kSmallDrawing =
     "lw10\r\nlt1\r\n0 0 10 0\r\n0 1 10 1\r\nlt47\r\nci 0 0 5\r\n"
     "lt62\r\nci 0 0 5 0 90 1 0\r\nlt10\r\n0 2 10 2\r\n";
 
+namespace layout = linewidth::layout;
+
 }  // namespace
 
 class MainWindowTest : public WindowTest {
@@ -37,77 +40,72 @@ class MainWindowTest : public WindowTest {
   private slots:
     void componentsSitWhereTheLayoutPutsThem() {
         TForm1& f = Show();
+        // Every component in its container, where the design puts it, with the design's
+        // caption (the check boxes and the status line get theirs when the window is shown).
         struct Place {
             QWidget* w;
             QWidget* parent;
-            QRect geometry;
+            const layout::Component& design;
+            QString caption;  // null where the design's is replaced
         };
         const Place places[] = {
-            {f.Panel1, &f, {0, 0, 470, 314}},
-            {f.Panel2, &f, {0, 314, 470, 41}},
-            {f.GroupBox1, f.Panel1, {8, 8, 138, 97}},
-            {f.CheckBox1, f.GroupBox1, {12, 25, 123, 17}},
-            {f.CheckBox2, f.GroupBox1, {12, 49, 123, 17}},
-            {f.CheckBox3, f.GroupBox1, {12, 72, 123, 17}},
-            {f.StringGrid1, f.Panel1, {152, 24, 313, 209}},
-            {f.Button5, f.Panel1, {152, 262, 78, 33}},
-            {f.Edit1, f.Panel1, {329, 262, 49, 33}},
-            {f.Button6, f.Panel1, {384, 262, 65, 33}},
-            {f.Label1, f.Panel1, {152, 8, 213, 16}},
-            {f.Label2, f.Panel1, {152, 240, 259, 16}},
-            {f.Label3, f.Panel1, {236, 269, 87, 16}},
-            {f.LabelM, f.Panel1, {1, 297, 468, 16}},
-            {f.Button1, f.Panel2, {4, 4, 85, 35}},
-            {f.Button2, f.Panel2, {100, 4, 130, 35}},
-            {f.Button3, f.Panel2, {264, 4, 90, 35}},
-            {f.Button4, f.Panel2, {360, 4, 89, 35}},
+            {f.Panel1, &f, layout::kPanel1, {}},
+            {f.Panel2, &f, layout::kPanel2, {}},
+            {f.GroupBox1, f.Panel1, layout::kGroupBox1, f.GroupBox1->title()},
+            {f.CheckBox1, f.GroupBox1, layout::kCheckBox1, {}},
+            {f.CheckBox2, f.GroupBox1, layout::kCheckBox2, {}},
+            {f.CheckBox3, f.GroupBox1, layout::kCheckBox3, {}},
+            {f.StringGrid1, f.Panel1, layout::kStringGrid1, {}},
+            {f.Button5, f.Panel1, layout::kButton5, f.Button5->text()},
+            {f.Edit1, f.Panel1, layout::kEdit1, f.Edit1->text()},
+            {f.Button6, f.Panel1, layout::kButton6, f.Button6->text()},
+            {f.Label1, f.Panel1, layout::kLabel1, f.Label1->text()},
+            {f.Label2, f.Panel1, layout::kLabel2, f.Label2->text()},
+            {f.Label3, f.Panel1, layout::kLabel3, f.Label3->text()},
+            {f.LabelM, f.Panel1, layout::kLabelM, {}},
+            {f.Button1, f.Panel2, layout::kButton1, f.Button1->text()},
+            {f.Button2, f.Panel2, layout::kButton2, f.Button2->text()},
+            {f.Button3, f.Panel2, layout::kButton3, f.Button3->text()},
+            {f.Button4, f.Panel2, layout::kButton4, f.Button4->text()},
         };
         for (const Place& p : places) {
+            const layout::Place& at = p.design.at;
             QCOMPARE(p.w->parentWidget(), p.parent);
-            QCOMPARE(p.w->geometry(), p.geometry);
+            QCOMPARE(p.w->geometry(), QRect(at.left, at.top, at.width, at.height));
+            if (!p.caption.isNull()) QCOMPARE(p.caption, Q(p.design.caption));
         }
 
-        QCOMPARE(f.windowTitle(), QStringLiteral("q907－線種の線幅変更"));
-        QCOMPARE(f.size(), QSize(470, 355));
-        QCOMPARE(f.minimumSize(), QSize(470, 355));
-        QCOMPARE(f.maximumSize(), QSize(470, 355));
+        QCOMPARE(f.windowTitle(), Q(linewidth::kAppTitle));
+        const QSize client(layout::kClientWidth, layout::kClientHeight);
+        QCOMPARE(f.size(), client);
+        QCOMPARE(f.minimumSize(), client);
+        QCOMPARE(f.maximumSize(), client);
         QVERIFY(!(f.windowFlags() & Qt::WindowMaximizeButtonHint));
         QVERIFY(f.windowFlags() & Qt::WindowMinimizeButtonHint);
         QVERIFY(f.windowFlags() & Qt::WindowCloseButtonHint);
         QVERIFY(!f.windowIcon().isNull());
         for (QWidget* w : {static_cast<QWidget*>(&f), static_cast<QWidget*>(f.Panel1),
                            static_cast<QWidget*>(f.Panel2)}) {
-            QCOMPARE(w->palette().color(QPalette::Window), QColor(192, 220, 192));
+            QCOMPARE(w->palette().color(QPalette::Window),
+                     QColor(layout::kMoneyGreen.red, layout::kMoneyGreen.green,
+                            layout::kMoneyGreen.blue));
             QVERIFY(w->autoFillBackground());
         }
-        QCOMPARE(f.font().pixelSize(), 13);
+        QCOMPARE(f.font().pixelSize(), layout::kFontHeight);
 
-        const std::pair<QAbstractButton*, QString> captions[] = {
-            {f.Button1, QStringLiteral("ＯＫ (&Y)")},
-            {f.Button2, QStringLiteral("キャンセル (&N)")},
-            {f.Button3, QStringLiteral("設定呼出")},
-            {f.Button4, QStringLiteral("設定保存")},
-            {f.Button5, QStringLiteral("全選択")},
-            {f.Button6, QStringLiteral("へ変更")},
-        };
-        for (const auto& [b, text] : captions) QCOMPARE(b->text(), text);
-        QCOMPARE(f.GroupBox1->title(), QStringLiteral("対象図形(&E)"));
-        QCOMPARE(f.Label1->text(), QStringLiteral("線幅設定　（1/100mm単位で指定）"));
-        QCOMPARE(f.Label2->text(), QStringLiteral("※未入力状態/負値指定時は”変更しない”"));
-        QCOMPARE(f.Label3->text(), QStringLiteral("選択したものを"));
         QVERIFY(f.LabelM->alignment() & Qt::AlignHCenter);
         QVERIFY(f.Button1->isDefault());
         QVERIFY(!f.Button2->isDefault());
 
-        QCOMPARE(f.Edit1->maxLength(), 5);
+        QCOMPARE(f.Edit1->maxLength(), layout::kEdit1MaxLength);
         QVERIFY(!f.Edit1->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(f.Edit1->text().isEmpty());
 
-        QCOMPARE(f.OpenDialog2->windowTitle(), QStringLiteral("保存した設定ファイルを開く"));
-        QCOMPARE(f.SaveDialog2->windowTitle(), QStringLiteral("現在の設定を保存"));
+        QCOMPARE(f.OpenDialog2->windowTitle(), Q(layout::kOpenDialogTitle));
+        QCOMPARE(f.SaveDialog2->windowTitle(), Q(layout::kSaveDialogTitle));
         for (QFileDialog* d : {f.OpenDialog2, f.SaveDialog2}) {
-            QCOMPARE(d->nameFilters(), QStringList{QStringLiteral("設定ファイル(*.set)")});
-            QCOMPARE(d->defaultSuffix(), QStringLiteral("set"));
+            QCOMPARE(d->nameFilters(), QStringList{Q(layout::kSetFilterText)});
+            QCOMPARE(d->defaultSuffix(), Q(layout::kSetDefaultExt));
         }
         QCOMPARE(f.OpenDialog2->fileMode(), QFileDialog::ExistingFile);
         QCOMPARE(f.OpenDialog2->acceptMode(), QFileDialog::AcceptOpen);
@@ -118,16 +116,17 @@ class MainWindowTest : public WindowTest {
     void gridHasFixedHeadingsAndTwentyFourPixelRows() {
         TForm1& f = Show();
         TStringGrid* g = f.StringGrid1;
-        QCOMPARE(g->columnCount(), 3);
-        QCOMPARE(g->rowCount(), 50);
-        QCOMPARE(g->columnWidth(0), 164);
-        QCOMPARE(g->columnWidth(1), 61);
-        QCOMPARE(g->columnWidth(2), 59);
-        for (int r = 0; r < 50; ++r) QCOMPARE(g->rowHeight(r), 24);
+        QCOMPARE(g->columnCount(), layout::kGridCols);
+        QCOMPARE(g->rowCount(), layout::kGridRows);
+        for (int c = 0; c < layout::kGridCols; ++c) {
+            QCOMPARE(g->columnWidth(c), layout::kGridColWidths[static_cast<std::size_t>(c)]);
+        }
+        for (int r = 0; r < layout::kGridRows; ++r)
+            QCOMPARE(g->rowHeight(r), layout::kGridRowHeight);
         QCOMPARE(g->selectionMode(), QAbstractItemView::ContiguousSelection);
         for (int r = 0; r < 50; ++r) {
             for (int c = 0; c < 3; ++c) {
-                const bool fixed = r == 0 || c < 2;
+                const bool fixed = r < layout::kGridFixedRows || c < layout::kGridFixedCols;
                 const Qt::ItemFlags flags = g->item(r, c)->flags();
                 QCOMPARE(bool(flags & Qt::ItemIsEditable), !fixed);
                 QCOMPARE(bool(flags & Qt::ItemIsSelectable), !fixed);

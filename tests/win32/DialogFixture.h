@@ -7,8 +7,6 @@
 
 #include <deque>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <memory>
 #include <optional>
@@ -17,30 +15,17 @@
 
 #include "Prompts.h"
 #include "StringGrid.h"
+#include "Support.h"
 #include "Unit1.h"
 #include "WinText.h"
 
 namespace fs = std::filesystem;
 
-// A folder of its own under the system's temporary folder, with a Japanese name so that every
-// path the window builds passes through UTF-16.
+// A folder that stands for the executable's, with a Japanese name so that every path the window
+// builds passes through UTF-16; inside the test's temporary folder.
 class ToolFolder {
   public:
-    ToolFolder() {
-        wchar_t tmp[MAX_PATH + 1];
-        GetTempPathW(MAX_PATH + 1, tmp);
-        static int serial = 0;
-        dir_ = fs::path(tmp) / (L"q907 試験 " + std::to_wstring(GetCurrentProcessId()) + L"-" +
-                                std::to_wstring(++serial));
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~ToolFolder() {
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
-    }
-    ToolFolder(const ToolFolder&) = delete;
-    ToolFolder& operator=(const ToolFolder&) = delete;
+    ToolFolder() : dir_(temp_.path() / L"q907 試験") { fs::create_directories(dir_); }
 
     fs::path Path(const std::wstring& name) const { return dir_ / name; }
     std::u16string U16(const std::wstring& name) const { return U(Path(name).wstring()); }
@@ -48,16 +33,10 @@ class ToolFolder {
     const fs::path& Dir() const { return dir_; }
 
     void Write(const std::wstring& name, const std::string& bytes) const {
-        std::ofstream f(Path(name), std::ios::binary);
-        f << bytes;
+        q907test::WriteAll(Path(name), bytes);
     }
-
-    // The file's bytes; nothing when it does not exist.
-    std::optional<std::string> Read(const std::wstring& name) const {
-        std::ifstream f(Path(name), std::ios::binary);
-        if (!f) return std::nullopt;
-        return std::string(std::istreambuf_iterator<char>(f), {});
-    }
+    // The file's bytes; a file that is not there fails the test.
+    std::string Read(const std::wstring& name) const { return q907test::ReadAll(Path(name)); }
 
     void CopySample() const {
         fs::copy_file(fs::path(Q907_SOURCE_DIR) / "examples" / "JWC_TEMP.TXT",
@@ -71,6 +50,7 @@ class ToolFolder {
     }
 
   private:
+    q907test::TempDir temp_;
     fs::path dir_;
 };
 
@@ -100,36 +80,11 @@ class ScriptedPrompts : public Prompts {
     int unexpectedDialogs = 0;
 };
 
-// A settings file: position, the three flags, widths of rows 1..49 (others -1) and line 55.
-inline std::string SettingsBytes(int x, int y, bool lines, bool circles, bool arcs,
-                                 const std::map<int, int>& widths, const std::string& name = {}) {
-    std::string b = "\xEF\xBB\xBF";
-    b += std::to_string(x) + "\r\n" + std::to_string(y) + "\r\n";
-    for (bool f : {lines, circles, arcs}) b += f ? "1\r\n" : "0\r\n";
-    for (int row = 1; row <= 49; ++row) {
-        const auto it = widths.find(row);
-        b += std::to_string(it == widths.end() ? -1 : it->second) + "\r\n";
-    }
-    b += name + "\r\n";
-    return b;
-}
+using q907test::SettingsBytes;
 
-// The lines of a settings file, without its byte-order mark and line ends.
-inline std::vector<std::string> SettingsLines(const std::optional<std::string>& bytes) {
-    std::vector<std::string> lines;
-    if (!bytes) return lines;
-    std::string b = *bytes;
-    if (b.rfind("\xEF\xBB\xBF", 0) == 0) b.erase(0, 3);
-    std::size_t at = 0;
-    while (at < b.size()) {
-        std::size_t end = b.find('\n', at);
-        if (end == std::string::npos) end = b.size();
-        std::string line = b.substr(at, end - at);
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        lines.push_back(line);
-        at = end + 1;
-    }
-    return lines;
+// The lines of a settings file.
+inline std::vector<std::string> SettingsLines(const std::string& bytes) {
+    return q907test::SettingsFileLines(bytes);
 }
 
 inline std::string Utf8(std::u16string_view s) {

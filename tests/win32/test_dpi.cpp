@@ -97,10 +97,10 @@ TEST_F(Dpi, WindowIsScaledToItsScreensResolution) {
     const UINT d = WantedDpi();
     ASSERT_EQ(ScreenDpi(), d) << "the Wine prefix does not give the resolution asked for";
     TForm1& f = Show();
-    EXPECT_EQ(dpi::OfWindow(f.Handle), d);
+    EXPECT_EQ(dpi::OfWindow(f.Handle()), d);
 
     RECT client;
-    GetClientRect(f.Handle, &client);
+    GetClientRect(f.Handle(), &client);
     EXPECT_EQ(client.right, S(470, d));
     EXPECT_EQ(client.bottom, S(355, d));
     const std::pair<HWND, RECT> some[] = {
@@ -110,7 +110,7 @@ TEST_F(Dpi, WindowIsScaledToItsScreensResolution) {
         {f.Button4, {360, 4, 449, 39}},
     };
     for (const auto& [w, design] : some) EXPECT_EQ(ui::Placement(w), ScaledRect(design, d));
-    for (HWND w : {f.Handle, f.Button1, f.Label1, f.CheckBox1, f.GroupBox1, f.Edit1})
+    for (HWND w : {f.Handle(), f.Button1, f.Label1, f.CheckBox1, f.GroupBox1, f.Edit1})
         EXPECT_EQ(FontHeight(w), FontAt(d));
 
     ExpectGridColumnsShown(*f.StringGrid1, d);
@@ -164,23 +164,23 @@ TEST_F(Dpi, MoveToAMonitorOfAnotherResolutionScalesTheWindowAndBack) {
     const UINT d = WantedDpi();
     const UINT other = d == 96 ? 144 : 96;
     TForm1& f = Show();
-    const auto before = Placements(f.Handle);
+    const auto before = Placements(f.Handle());
     RECT frame;
-    GetWindowRect(f.Handle, &frame);
+    GetWindowRect(f.Handle(), &frame);
 
     SIZE size{};
     ASSERT_TRUE(
-        SendMessageW(f.Handle, WM_GETDPISCALEDSIZE, other, reinterpret_cast<LPARAM>(&size)));
+        SendMessageW(f.Handle(), WM_GETDPISCALEDSIZE, other, reinterpret_cast<LPARAM>(&size)));
     const RECT suggested{120, 60, 120 + size.cx, 60 + size.cy};
-    SendMessageW(f.Handle, WM_DPICHANGED, MAKEWPARAM(other, other),
+    SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(other, other),
                  reinterpret_cast<LPARAM>(&suggested));
     RECT moved;
-    GetWindowRect(f.Handle, &moved);
+    GetWindowRect(f.Handle(), &moved);
     EXPECT_EQ(moved, suggested);
     const RECT wantFrame =
         dpi::Frame({0, 0, S(470, other), S(355, other)},
-                   static_cast<DWORD>(GetWindowLongPtrW(f.Handle, GWL_STYLE)),
-                   static_cast<DWORD>(GetWindowLongPtrW(f.Handle, GWL_EXSTYLE)), other);
+                   static_cast<DWORD>(GetWindowLongPtrW(f.Handle(), GWL_STYLE)),
+                   static_cast<DWORD>(GetWindowLongPtrW(f.Handle(), GWL_EXSTYLE)), other);
     EXPECT_EQ(size.cx, wantFrame.right - wantFrame.left);
     EXPECT_EQ(size.cy, wantFrame.bottom - wantFrame.top);
     EXPECT_EQ(ui::Placement(f.Panel2), ScaledRect({0, 314, 470, 355}, other));
@@ -190,12 +190,12 @@ TEST_F(Dpi, MoveToAMonitorOfAnotherResolutionScalesTheWindowAndBack) {
     EXPECT_EQ(f.StringGrid1->RowHeight(), S(24, other));
 
     // Back on the first monitor the window is as it was, pixel for pixel.
-    ASSERT_TRUE(SendMessageW(f.Handle, WM_GETDPISCALEDSIZE, d, reinterpret_cast<LPARAM>(&size)));
+    ASSERT_TRUE(SendMessageW(f.Handle(), WM_GETDPISCALEDSIZE, d, reinterpret_cast<LPARAM>(&size)));
     const RECT back{frame.left, frame.top, frame.left + size.cx, frame.top + size.cy};
-    SendMessageW(f.Handle, WM_DPICHANGED, MAKEWPARAM(d, d), reinterpret_cast<LPARAM>(&back));
-    GetWindowRect(f.Handle, &moved);
+    SendMessageW(f.Handle(), WM_DPICHANGED, MAKEWPARAM(d, d), reinterpret_cast<LPARAM>(&back));
+    GetWindowRect(f.Handle(), &moved);
     EXPECT_EQ(moved, frame);
-    EXPECT_EQ(Placements(f.Handle), before);
+    EXPECT_EQ(Placements(f.Handle()), before);
     EXPECT_EQ(FontHeight(f.Label2), FontAt(d));
     ExpectGridColumnsShown(*f.StringGrid1, d);
 }

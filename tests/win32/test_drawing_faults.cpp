@@ -45,7 +45,7 @@ class DrawingFaults : public DialogTest {
     void SetUp() override {
         DialogTest::SetUp();
         folder_->CopySample();
-        sample_ = *folder_->Read(L"JWC_TEMP.TXT");
+        sample_ = folder_->Read(L"JWC_TEMP.TXT");
         folder_->Write(L"q907.dat", SettingsBytes(50, 50, true, true, true, {{1, 35}}));
     }
     void TearDown() override {
@@ -60,7 +60,7 @@ class DrawingFaults : public DialogTest {
         EXPECT_TRUE(Has(m, folder_->U16(L"JWC_TEMP.TXT"))) << Utf8(m);
         EXPECT_TRUE(Has(m, reason)) << Utf8(m);
         EXPECT_TRUE(Has(m, linewidth::kMsgDrawingKept)) << Utf8(m);
-        EXPECT_EQ(prompts_.owners[0], f.Handle);
+        EXPECT_EQ(prompts_.owners[0], f.Handle());
         EXPECT_EQ(ui::Text(f.LabelM), linewidth::kStatusUnreadable);
         EXPECT_EQ(ui::Text(f.CheckBox1), u"線　　　(－");
         EXPECT_EQ(f.StringGrid1->Cell(1, 1), u"");
@@ -125,17 +125,17 @@ TEST_F(DrawingFaults, ReplaceRefusedByAHold) {
         ui::Click(f.Button1);
         EXPECT_TRUE(f.Closed());
         held.Release();  // a hold without sharing would keep the test from reading the file too
-        const std::optional<std::string> now = folder_->Read(L"JWC_TEMP.TXT");
+        const std::string now = folder_->Read(L"JWC_TEMP.TXT");
         if (f.Failed) {
             ASSERT_EQ(prompts_.messages.size(), 1u);
             EXPECT_TRUE(Has(prompts_.messages[0], u"書き込めませんでした"));
             EXPECT_TRUE(Has(prompts_.messages[0], linewidth::kMsgDrawingKept));
-            EXPECT_TRUE(now == sample_);
+            EXPECT_EQ(now, sample_);
         } else {
             // Only a hold that shares deletion may let the file be replaced under it.
             EXPECT_EQ(share, kShareModes[2]);
             EXPECT_TRUE(prompts_.messages.empty());
-            EXPECT_TRUE(now && now->rfind("hd\r\n", 0) == 0);
+            EXPECT_EQ(now.rfind("hd\r\n", 0), 0u);
         }
         if (share != kShareModes[2]) {
             EXPECT_TRUE(f.Failed);
@@ -157,10 +157,9 @@ TEST_F(DrawingFaults, HoldEndingWithinTheRetry) {
     EXPECT_TRUE(f.Closed());
     EXPECT_FALSE(f.Failed);
     EXPECT_TRUE(prompts_.messages.empty());
-    const std::optional<std::string> now = folder_->Read(L"JWC_TEMP.TXT");
-    ASSERT_TRUE(now);
-    EXPECT_NE(*now, sample_);
-    EXPECT_EQ(now->rfind("hd\r\n", 0), 0u);
+    const std::string now = folder_->Read(L"JWC_TEMP.TXT");
+    EXPECT_NE(now, sample_);
+    EXPECT_EQ(now.rfind("hd\r\n", 0), 0u);
     EXPECT_EQ(folder_->FileCount(), 2u);
 }
 

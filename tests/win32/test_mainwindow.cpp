@@ -1,6 +1,7 @@
 // The native window itself: its components and layout, what it shows after it is shown, the
 // fill buttons, the grid's fixed cells, selection and scrolling, the keys and the placement.
 #include "DialogFixture.h"
+#include "Layout.h"
 #include "Messages.h"
 
 // After <windows.h>, which DialogFixture.h brings.
@@ -24,56 +25,64 @@ LONG_PTR StyleOf(HWND hwnd) {
     return GetWindowLongPtrW(hwnd, GWL_STYLE);
 }
 
+namespace layout = linewidth::layout;
+
 }  // namespace
 
 using MainWindow = DialogTest;
 
 TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
     TForm1& f = Show();
+    // Every component in its container, where the design puts it, with the design's caption
+    // (the check boxes and the status line get theirs when the window is shown).
     struct Place {
-        const char* name;
         HWND w;
         HWND parent;
-        RECT bounds;
+        const layout::Component& design;
+        bool captionShown;
     };
     const Place places[] = {
-        {"Panel1", f.Panel1, f.Handle, {0, 0, 470, 314}},
-        {"Panel2", f.Panel2, f.Handle, {0, 314, 470, 355}},
-        {"GroupBox1", f.GroupBox1, f.Panel1, {8, 8, 146, 105}},
-        {"CheckBox1", f.CheckBox1, f.GroupBox1, {12, 25, 135, 42}},
-        {"CheckBox2", f.CheckBox2, f.GroupBox1, {12, 49, 135, 66}},
-        {"CheckBox3", f.CheckBox3, f.GroupBox1, {12, 72, 135, 89}},
-        {"StringGrid1", f.StringGrid1->Handle(), f.Panel1, {152, 24, 465, 233}},
-        {"Button5", f.Button5, f.Panel1, {152, 262, 230, 295}},
-        {"Edit1", f.Edit1, f.Panel1, {329, 262, 378, 295}},
-        {"Button6", f.Button6, f.Panel1, {384, 262, 449, 295}},
-        {"Label1", f.Label1, f.Panel1, {152, 8, 365, 24}},
-        {"Label2", f.Label2, f.Panel1, {152, 240, 411, 256}},
-        {"Label3", f.Label3, f.Panel1, {236, 269, 323, 285}},
-        {"LabelM", f.LabelM, f.Panel1, {1, 297, 469, 313}},
-        {"Button1", f.Button1, f.Panel2, {4, 4, 89, 39}},
-        {"Button2", f.Button2, f.Panel2, {100, 4, 230, 39}},
-        {"Button3", f.Button3, f.Panel2, {264, 4, 354, 39}},
-        {"Button4", f.Button4, f.Panel2, {360, 4, 449, 39}},
+        {f.Panel1, f.Handle(), layout::kPanel1, false},
+        {f.Panel2, f.Handle(), layout::kPanel2, false},
+        {f.GroupBox1, f.Panel1, layout::kGroupBox1, true},
+        {f.CheckBox1, f.GroupBox1, layout::kCheckBox1, false},
+        {f.CheckBox2, f.GroupBox1, layout::kCheckBox2, false},
+        {f.CheckBox3, f.GroupBox1, layout::kCheckBox3, false},
+        {f.StringGrid1->Handle(), f.Panel1, layout::kStringGrid1, false},
+        {f.Button5, f.Panel1, layout::kButton5, true},
+        {f.Edit1, f.Panel1, layout::kEdit1, true},
+        {f.Button6, f.Panel1, layout::kButton6, true},
+        {f.Label1, f.Panel1, layout::kLabel1, true},
+        {f.Label2, f.Panel1, layout::kLabel2, true},
+        {f.Label3, f.Panel1, layout::kLabel3, true},
+        {f.LabelM, f.Panel1, layout::kLabelM, false},
+        {f.Button1, f.Panel2, layout::kButton1, true},
+        {f.Button2, f.Panel2, layout::kButton2, true},
+        {f.Button3, f.Panel2, layout::kButton3, true},
+        {f.Button4, f.Panel2, layout::kButton4, true},
     };
     for (const Place& p : places) {
-        SCOPED_TRACE(p.name);
+        SCOPED_TRACE(std::string(p.design.name));
         EXPECT_EQ(GetParent(p.w), p.parent);
-        EXPECT_EQ(ui::Placement(p.w), p.bounds);
+        const layout::Place& at = p.design.at;
+        EXPECT_EQ(ui::Placement(p.w), (RECT{at.left, at.top, at.right(), at.bottom()}));
+        if (p.captionShown) {
+            EXPECT_EQ(ui::Text(p.w), p.design.caption);
+        }
     }
 
     RECT client;
-    GetClientRect(f.Handle, &client);
-    EXPECT_EQ(client.right, 470);
-    EXPECT_EQ(client.bottom, 355);
-    EXPECT_EQ(ui::Text(f.Handle), linewidth::kAppTitle);
-    const LONG_PTR style = StyleOf(f.Handle);
+    GetClientRect(f.Handle(), &client);
+    EXPECT_EQ(client.right, layout::kClientWidth);
+    EXPECT_EQ(client.bottom, layout::kClientHeight);
+    EXPECT_EQ(ui::Text(f.Handle()), linewidth::kAppTitle);
+    const LONG_PTR style = StyleOf(f.Handle());
     EXPECT_TRUE(style & WS_SYSMENU);
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_FALSE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & WS_THICKFRAME);  // not resizable
-    EXPECT_NE(SendMessageW(f.Handle, WM_GETICON, ICON_BIG, 0), 0);
-    EXPECT_NE(SendMessageW(f.Handle, WM_GETICON, ICON_SMALL, 0), 0);
+    EXPECT_NE(SendMessageW(f.Handle(), WM_GETICON, ICON_BIG, 0), 0);
+    EXPECT_NE(SendMessageW(f.Handle(), WM_GETICON, ICON_SMALL, 0), 0);
 
     // The panels, the group box, the check boxes and the labels stand on money green.
     HDC dc = CreateCompatibleDC(nullptr);
@@ -83,51 +92,40 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
                                                                  reinterpret_cast<LPARAM>(w)));
         LOGBRUSH lb{};
         ASSERT_EQ(GetObjectW(brush, sizeof(lb), &lb), static_cast<int>(sizeof(lb)));
-        EXPECT_EQ(lb.lbColor, RGB(192, 220, 192));
+        EXPECT_EQ(lb.lbColor, RGB(layout::kMoneyGreen.red, layout::kMoneyGreen.green,
+                                  layout::kMoneyGreen.blue));
     }
     DeleteDC(dc);
 
-    // One font everywhere: 13 pixels high, default character set, Tahoma where installed.
-    for (HWND w : {f.Handle, f.Button1, f.Label1, f.CheckBox1, f.Edit1}) {
+    // One font everywhere: the design's height, default character set.
+    for (HWND w : {f.Handle(), f.Button1, f.Label1, f.CheckBox1, f.Edit1}) {
         LOGFONTW lf{};
         const auto font = reinterpret_cast<HFONT>(SendMessageW(w, WM_GETFONT, 0, 0));
         ASSERT_NE(font, nullptr);
         GetObjectW(font, sizeof(lf), &lf);
-        EXPECT_EQ(lf.lfHeight, -13);
+        EXPECT_EQ(lf.lfHeight, -layout::kFontHeight);
         EXPECT_EQ(lf.lfCharSet, DEFAULT_CHARSET);
     }
 
-    const std::pair<HWND, std::u16string_view> captions[] = {
-        {f.Button1, u"ＯＫ (&Y)"},
-        {f.Button2, u"キャンセル (&N)"},
-        {f.Button3, u"設定呼出"},
-        {f.Button4, u"設定保存"},
-        {f.Button5, u"全選択"},
-        {f.Button6, u"へ変更"},
-        {f.GroupBox1, u"対象図形(&E)"},
-        {f.Label1, u"線幅設定　（1/100mm単位で指定）"},
-        {f.Label2, u"※未入力状態/負値指定時は”変更しない”"},
-        {f.Label3, u"選択したものを"},
-    };
-    for (const auto& [w, text] : captions) EXPECT_EQ(ui::Text(w), text);
     EXPECT_EQ(StyleOf(f.LabelM) & SS_TYPEMASK, SS_CENTER);
     EXPECT_EQ(ClassOf(f.Edit1), L"Edit");
 
     // OK is the default button, Cancel the one Escape presses.
     EXPECT_EQ(StyleOf(f.Button1) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
     EXPECT_EQ(StyleOf(f.Button2) & BS_TYPEMASK, BS_PUSHBUTTON);
-    EXPECT_EQ(LOWORD(SendMessageW(f.Handle, DM_GETDEFID, 0, 0)), GetDlgCtrlID(f.Button1));
+    EXPECT_EQ(LOWORD(SendMessageW(f.Handle(), DM_GETDEFID, 0, 0)), GetDlgCtrlID(f.Button1));
     EXPECT_EQ(GetDlgCtrlID(f.Button2), IDCANCEL);
 
-    EXPECT_EQ(SendMessageW(f.Edit1, EM_GETLIMITTEXT, 0, 0), 5);
+    EXPECT_EQ(SendMessageW(f.Edit1, EM_GETLIMITTEXT, 0, 0), layout::kEdit1MaxLength);
     EXPECT_EQ(ImmGetContext(f.Edit1), nullptr);  // no input method
     EXPECT_TRUE(ui::Text(f.Edit1).empty());
 
-    EXPECT_EQ(f.OpenDialog2.Title, u"保存した設定ファイルを開く");
-    EXPECT_EQ(f.SaveDialog2.Title, u"現在の設定を保存");
+    EXPECT_EQ(f.OpenDialog2.Title, layout::kOpenDialogTitle);
+    EXPECT_EQ(f.SaveDialog2.Title, layout::kSaveDialogTitle);
     for (const TFileDialog* d : {&f.OpenDialog2, &f.SaveDialog2}) {
-        EXPECT_EQ(d->Filter, u"設定ファイル(*.set)|*.set");
-        EXPECT_EQ(d->DefaultExt, u"set");
+        EXPECT_EQ(d->Filter, std::u16string(layout::kSetFilterText) + u"|" +
+                                 std::u16string(layout::kSetFilterPattern));
+        EXPECT_EQ(d->DefaultExt, layout::kSetDefaultExt);
         EXPECT_TRUE(d->Options & OFN_PATHMUSTEXIST);
         EXPECT_TRUE(d->Options & OFN_HIDEREADONLY);
         EXPECT_TRUE(d->Options & OFN_ENABLESIZING);
@@ -141,16 +139,16 @@ TEST_F(MainWindow, ComponentsSitWhereTheLayoutPutsThem) {
 TEST_F(MainWindow, GridHasFixedHeadingsAndTwentyFourPixelRows) {
     TForm1& f = Show();
     TStringGrid& g = *f.StringGrid1;
-    EXPECT_EQ(g.ColCount(), 3);
-    EXPECT_EQ(g.RowCount(), 50);
-    EXPECT_EQ(g.FixedRows(), 1);
-    EXPECT_EQ(g.FixedCols(), 2);
-    EXPECT_EQ(g.ColWidth(0), 164);
-    EXPECT_EQ(g.ColWidth(1), 61);
-    EXPECT_EQ(g.ColWidth(2), 59);
+    EXPECT_EQ(g.ColCount(), layout::kGridCols);
+    EXPECT_EQ(g.RowCount(), layout::kGridRows);
+    EXPECT_EQ(g.FixedRows(), layout::kGridFixedRows);
+    EXPECT_EQ(g.FixedCols(), layout::kGridFixedCols);
+    for (int col = 0; col < layout::kGridCols; ++col) {
+        EXPECT_EQ(g.ColWidth(col), layout::kGridColWidths[static_cast<std::size_t>(col)]) << col;
+    }
     for (int r : {0, 1, 5}) {
         const RECT cell = g.CellRect(r, 2);
-        EXPECT_EQ(cell.bottom - cell.top, 24) << r;
+        EXPECT_EQ(cell.bottom - cell.top, layout::kGridRowHeight) << r;
     }
     // A line between the cells: each row and column starts one pixel after the last one ends.
     EXPECT_EQ(g.CellRect(1, 0).top, g.CellRect(0, 0).bottom + 1);
@@ -189,7 +187,7 @@ TEST_F(MainWindow, FormShowFillsCaptionsCountsAndWidths) {
     EXPECT_TRUE(ui::Checked(f.CheckBox1));
     EXPECT_FALSE(ui::Checked(f.CheckBox2));
     EXPECT_TRUE(ui::Checked(f.CheckBox3));
-    EXPECT_EQ(ui::WindowPos(f.Handle), (POINT{120, 80}));
+    EXPECT_EQ(ui::WindowPos(f.Handle()), (POINT{120, 80}));
     EXPECT_EQ(ui::Text(f.LabelM), u"");
     EXPECT_FALSE(f.OKflag);
     EXPECT_EQ(f.DatFile, folder_->U16(L"q907.dat"));
@@ -224,7 +222,7 @@ TEST_F(MainWindow, WithoutDrawingOrSettingsEverythingIsZeroAndDefault) {
         EXPECT_EQ(f.StringGrid1->Cell(r, 1), u"0");
         EXPECT_EQ(f.StringGrid1->Cell(r, 2), u"-1");
     }
-    EXPECT_EQ(ui::WindowPos(f.Handle), (POINT{50, 50}));
+    EXPECT_EQ(ui::WindowPos(f.Handle()), (POINT{50, 50}));
 }
 
 TEST_F(MainWindow, FillButtonWritesTheSelectedRows) {
@@ -455,7 +453,7 @@ TEST_F(MainWindow, EnterPressesOkAndEscapePressesCancel) {
     EXPECT_FALSE(f.Visible());
     EXPECT_TRUE(f.Closed());
     EXPECT_EQ(folder_->Read(L"JWC_TEMP.TXT"), kSmallDrawing);
-    EXPECT_TRUE(folder_->Read(L"q907.dat").has_value());
+    EXPECT_TRUE(fs::exists(folder_->Path(L"q907.dat")));
 }
 
 TEST_F(MainWindow, EnterPressesThePushButtonThatHasTheFocus) {
@@ -513,7 +511,7 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
     for (const auto& [saved, want] : cases) {
         folder_->Write(L"q907.dat", SettingsBytes(saved.x, saved.y, false, false, false, {}));
         TForm1& f = Show();
-        EXPECT_EQ(ui::WindowPos(f.Handle), want);
+        EXPECT_EQ(ui::WindowPos(f.Handle()), want);
         f.Close();
         EXPECT_EQ(SettingsLines(folder_->Read(L"q907.dat")).at(0), std::to_string(want.x));
     }
@@ -522,10 +520,10 @@ TEST_F(MainWindow, PositionOffEveryScreenMovesToFiftyFifty) {
 TEST_F(MainWindow, ClosingWhileMinimisedSavesWhereTheWindowStandsOnTheScreen) {
     folder_->Write(L"q907.dat", SettingsBytes(140, 90, false, false, false, {}));
     TForm1& f = Show();
-    ASSERT_EQ(ui::WindowPos(f.Handle), (POINT{140, 90}));
-    ShowWindow(f.Handle, SW_MINIMIZE);
+    ASSERT_EQ(ui::WindowPos(f.Handle()), (POINT{140, 90}));
+    ShowWindow(f.Handle(), SW_MINIMIZE);
     ui::Pump(f);
-    ASSERT_TRUE(IsIconic(f.Handle));
+    ASSERT_TRUE(IsIconic(f.Handle()));
     f.Close();
     const std::vector<std::string> dat = SettingsLines(folder_->Read(L"q907.dat"));
     ASSERT_GE(dat.size(), 2u);
