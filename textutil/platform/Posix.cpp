@@ -52,7 +52,7 @@ UConverter* Converter() {
 
 }  // namespace
 
-bool DecodeCp932(std::string_view bytes, char16_t& unit) {
+bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit) {
     UConverter* cnv = Converter();
     if (cnv == nullptr) return false;
     ucnv_resetToUnicode(cnv);
@@ -65,7 +65,7 @@ bool DecodeCp932(std::string_view bytes, char16_t& unit) {
     return true;
 }
 
-bool EncodeCp932(char16_t unit, std::string& bytes) {
+bool EncodeSystemCodePage(char16_t unit, std::string& bytes) {
     UConverter* cnv = Converter();
     if (cnv == nullptr) return false;
     ucnv_resetFromUnicode(cnv);

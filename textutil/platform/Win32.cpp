@@ -17,7 +17,7 @@
 
 namespace platform {
 
-bool DecodeCp932(std::string_view bytes, char16_t& unit) {
+bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit) {
     wchar_t out[4];
     const int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
                                         static_cast<int>(bytes.size()), out, 4);
@@ -26,7 +26,7 @@ bool DecodeCp932(std::string_view bytes, char16_t& unit) {
     return true;
 }
 
-bool EncodeCp932(char16_t unit, std::string& bytes) {
+bool EncodeSystemCodePage(char16_t unit, std::string& bytes) {
     char out[8];
     BOOL usedDefault = FALSE;
     const wchar_t in[1] = {static_cast<wchar_t>(unit)};
