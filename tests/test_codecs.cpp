@@ -135,12 +135,9 @@ TEST(Cp932, BuiltInTableIsTheSystemConverter) {
     for (unsigned u = 1; u < 0x10000; ++u) {
         if (u >= 0xD800 && u <= 0xDFFF) continue;
         const uint16_t pattern = sys.encode[u];
-        std::string want = "?";
-        if (pattern > 0xFF) {
-            want = {static_cast<char>(pattern >> 8), static_cast<char>(pattern & 0xFF)};
-        } else if (pattern != 0) {
-            want = std::string(1, static_cast<char>(pattern));
-        }
+        std::string want;  // "?" where the system writes nothing
+        if (pattern > 0xFF) want.push_back(static_cast<char>(pattern >> 8));
+        want.push_back(pattern == 0 ? '?' : static_cast<char>(pattern & 0xFF));
         const std::u16string text(1, static_cast<char16_t>(u));
         check(Hex(ToCp932(text)), Hex(want), Hex(text));
     }
