@@ -1,7 +1,41 @@
 #include "FileBytes.h"
 
+#include <algorithm>
+#include <exception>
+
+namespace {
+
+constexpr std::size_t kChunk = 4096;             // lines
+constexpr std::size_t kAheadFrom = 16 * kChunk;  // smaller buffers are written on one thread
+
+}  // namespace
+
 FileBytes::FileBytes(const TJGdata& d)
-    : d_(d), n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0) {}
+    : d_(d),
+      n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0),
+      chunks_((n_ + kChunk - 1) / kChunk) {
+    if (n_ >= kAheadFrom) ring_.Start([this] { Run(); });
+}
+
+void FileBytes::Encode(std::string& out, std::size_t chunk) const {
+    const std::size_t end = std::min(n_, (chunk + 1) * kChunk);
+    for (std::size_t k = chunk * kChunk; k < end; ++k) d_.t_Mem.AppendEncoded(out, k, d_.MojiCode);
+}
+
+void FileBytes::Run() {
+    try {
+        for (std::size_t c = 1; c < chunks_; c += 2) {
+            std::string* s = ring_.Claim(static_cast<int64_t>(c / 2));
+            if (s == nullptr) return;
+            s->clear();
+            Encode(*s, c);
+            ring_.Publish(static_cast<int64_t>(c / 2));
+        }
+        ring_.End();
+    } catch (...) {
+        ring_.End(std::current_exception());
+    }
+}
 
 bool FileBytes::Next(std::string& out, std::size_t piece) {
     if (!started_) {
@@ -12,8 +46,14 @@ bool FileBytes::Next(std::string& out, std::size_t piece) {
             return false;
         }
     }
-    for (; next_ < n_ && out.size() < piece; ++next_) {
-        d_.t_Mem.AppendEncoded(out, next_, d_.MojiCode);
+    for (; next_ < chunks_ && out.size() < piece; ++next_) {
+        const std::string* ahead = nullptr;
+        if (next_ % 2 == 1 && ring_.Started()) ahead = ring_.Take(static_cast<int64_t>(next_ / 2));
+        if (ahead != nullptr) {
+            out += *ahead;
+        } else {
+            Encode(out, next_);
+        }
     }
-    return next_ < n_;
+    return next_ < chunks_;
 }

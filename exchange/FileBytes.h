@@ -1,10 +1,13 @@
 // The bytes SaveTempFile writes, a piece at a time: the UTF-8 mark when the file is UTF-8, then
-// every line of the output buffer ("hq" when it is empty), each followed by CR LF.
+// every line of the output buffer ("hq" when it is empty), each followed by CR LF. The lines of
+// a large buffer are encoded on two threads: a second thread encodes every other chunk of lines
+// ahead while this one encodes the rest and the caller writes.
 #pragma once
 
-#include <cstddef>
+#include <cstdint>
 #include <string>
 
+#include "BatchRing.h"
 #include "JwwGaibu.h"
 
 class FileBytes {
@@ -16,8 +19,13 @@ class FileBytes {
     bool Next(std::string& out, std::size_t piece);
 
   private:
+    void Encode(std::string& out, std::size_t chunk) const;
+    void Run();
+
     const TJGdata& d_;
-    std::size_t n_;  // lines
+    std::size_t n_;       // lines
+    std::size_t chunks_;  // chunks of lines
     std::size_t next_ = 0;
     bool started_ = false;
+    BatchRing<std::string> ring_;  // the odd chunks, encoded ahead; last, see BatchRing
 };

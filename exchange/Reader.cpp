@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "FileRead.h"
 #include "JwwGaibu.h"
+#include "LinesAhead.h"
 #include "MyFunc.h"
 #include "ReaderRules.h"
 #include "TextFile.h"
@@ -95,26 +95,31 @@ std::u16string NameOf(const Record& r) {
     return s;
 }
 
+// Files from this size on are read on two threads.
+constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
+
 std::array<double, 4> PlainValues(const JwwTokenizer& tk) {
     return {TxtToDbl(tk[0]), TxtToDbl(tk[1]), TxtToDbl(tk[2]), TxtToDbl(tk[3])};
 }
 
-// Reads the file in pieces through the decoder, passing every line on to fn, until the end, a
-// fault (which the reader keeps) or the end of the text.
-template <class Fn>
-void FeedFile(textfile::FileReader& f, textfile::LineDecoder& dec, Fn&& fn) {
-    // Big enough to make the calls few, small enough to stay in the caches.
-    constexpr std::size_t kPiece = 1 << 18;
-    std::string piece(kPiece, '\0');
-    for (;;) {
-        const std::size_t got = f.Read(piece.data(), piece.size());
-        if (!f.result().ok()) break;
-        if (!dec.Feed(std::string_view(piece.data(), got), fn)) break;
-        if (f.ended()) {
-            dec.Finish(fn);
-            break;
+// Applies the lines that a second thread reads, splits and converts ahead. False when no
+// thread could be had (nothing was read then).
+bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
+    LinesAhead ahead(f);
+    if (!ahead.Started()) return false;
+    const JwwReader::Record plain{d, rd, 4, {}};
+    while (const LinesAhead::Batch* b = ahead.Next()) {
+        for (const LinesAhead::Line& l : b->lines) {
+            rd.done = l.done;
+            if (l.plain) {
+                JwwReader::ReadPlainLine(plain, l.v);
+            } else {
+                JwwReader::ReadLine(d, rd, sv(b->text).substr(l.off, l.len));
+            }
         }
     }
+    d.TempEncoding = ahead.encoding();
+    return true;
 }
 
 }  // namespace
@@ -127,13 +132,13 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
     textfile::FileReader f(ToPath(fn));
     JwwReader::State rd;
     rd.size = f.result().size;
-    if (f.opened()) {
+    if (f.opened() && (rd.size < kAheadFrom || !ReadAhead(*this, f, rd))) {
         textfile::LineDecoder dec;
         const auto readLine = [this, &dec, &rd](std::u16string_view line) {
             rd.done = dec.position();
             JwwReader::ReadLine(*this, rd, line);
         };
-        FeedFile(f, dec, readLine);
+        FeedFile(f, dec, readLine, [] { return false; });
         TempEncoding = dec.encoding();
     }
     MojiCode = TempEncoding == textfile::Encoding::Utf8;

@@ -326,7 +326,7 @@ TEST(OutputBuffer, LinesAcrossBlocksReadBackAfterWithdrawalsAndReserves) {
 
 // Records of numbers are held as their numbers and read back, and are written, as the texts
 // the writers' DblToTxt and IntToTxt give, among texts held in the other forms; the buffer is
-// large enough to be written in many pieces, and a withdrawal written over
+// large enough that its file bytes are encoded on two threads, and a withdrawal written over
 // keeps every form in order. Beyond 255 reals the record is held as its text.
 TEST(OutputBuffer, NumberRecordsReadAndWriteAsTheirTexts) {
     std::mt19937 rng(31);
@@ -458,7 +458,7 @@ std::string DrawingBytes(int entities, bool utf8) {
     return bytes;
 }
 
-// Reading a file in pieces, many for a file this large (over 4 MB), fills the store
+// Reading a file in pieces, on two threads for a file this large (over 4 MB), fills the store
 // exactly as reading its bytes at once; the arrays, sized ahead from the reader's progress,
 // keep their block lengths; so does the output buffer.
 TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
