@@ -71,6 +71,11 @@ std::filesystem::path ProgramPath();
 // The program's arguments, the program's name first, in UTF-8.
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
 
+// How many processors this process may run on at once: those of its affinity mask, and on Linux
+// no more than its control group's CPU quota allows; at least 1. (Not the processors the machine
+// has: a process pinned to one of them gains nothing from a second thread.)
+unsigned UsableProcessors();
+
 // Standard input and output carry bytes as they are (no line-end translation), and text for
 // the console in UTF-8.
 void UseBinaryStdio();

@@ -232,6 +232,14 @@ void RestoreConsoleCp() {
 }
 }  // namespace
 
+unsigned UsableProcessors() {
+    DWORD_PTR process = 0, system = 0;
+    if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system)) return 1;
+    unsigned n = 0;
+    for (; process != 0; process &= process - 1) ++n;
+    return n > 0 ? n : 1;
+}
+
 void UseBinaryStdio() {
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
