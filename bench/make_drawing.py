@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
 """Writes a plausible exchange file (JWC_TEMP.TXT) of N entities for benchmarks and tests.
 
-    make_drawing.py N [--seed S] [--encoding cp932|utf8] [--mix general|numbers] [-o FILE]
+    make_drawing.py N [--seed S] [--encoding cp932|utf8] [--mix general|numbers|attributes]
+                    [-o FILE]
 
 The drawing has the header records the host writes (file name, axis angle, layer-group
 scales, drawing size, text styles, area, colour table, indexed points, layer names and
 states), then N entities with attribute changes every few entities: lines, polylines,
 circles, arcs, texts with Japanese strings, dimensions, points, marks, solids of every kind
 (some with coinciding corners), blocks. With --mix numbers the entities are mostly plain lines,
-polylines and circles, so nearly every record is a line of numbers. Line types run through every type of the width grid
+polylines and circles, so nearly every record is a line of numbers. With --mix attributes the
+layer group, layer, colour, line type and width all change before every fifth entity, the
+entities are lines, circles, arcs and texts and the coordinates have six decimals. Line types run through every type of the width grid
 and through numbers the grid has no row for. Every polyline segment counts as one entity, a
 dimension (line and text) as one.
 
@@ -71,6 +74,8 @@ class Drawing:
 
     # Coordinates: mostly full-precision reals, some on a grid as drafted by hand.
     def coord(self, lo=-20000.0, hi=20000.0):
+        if self.mix == "attributes":
+            return round(self.rng.uniform(lo, hi), 6)
         r = self.rng.random()
         if r < 0.3:
             return float(self.rng.randint(int(lo) // 5, int(hi) // 5) * 5)
@@ -111,6 +116,13 @@ class Drawing:
 
     def attributes(self):
         rng = self.rng
+        if self.mix == "attributes":
+            self.out("lg" + hexdigit(rng.randrange(16)))
+            self.out("ly" + hexdigit(rng.randrange(16)))
+            self.out("lc%d" % rng.choice(COLOURS))
+            self.out("lt%d" % rng.choice(self.ltp_order))
+            self.out("lw%d" % rng.choice(WIDTHS))
+            return
         if rng.random() < 0.4:
             self.out("lg" + hexdigit(rng.randrange(16)))
         if rng.random() < 0.5:
@@ -152,6 +164,8 @@ class Drawing:
     def line(self):
         x1, y1 = self.pt()
         x2, y2 = x1 + self.rng.uniform(-5000, 5000), y1 + self.rng.uniform(-5000, 5000)
+        if self.mix == "attributes":
+            x2, y2 = round(x2, 6), round(y2, 6)
         self.out(fmt(x1), fmt(y1), fmt(x2), fmt(y2))
         return 1
 
@@ -182,7 +196,8 @@ class Drawing:
 
     def text(self):
         rng = self.rng
-        self.text_attributes()
+        if self.mix != "attributes":
+            self.text_attributes()
         x, y = self.pt()
         s = rng.choice(WORDS)
         if rng.random() < 0.1:
@@ -264,6 +279,8 @@ class Drawing:
                 (self.line, 70), (self.polyline, 10), (self.circle, 12), (self.arc, 4),
                 (self.text, 2), (self.point, 1), (self.solid, 1),
             ]
+        elif self.mix == "attributes":
+            kinds = [(self.line, 60), (self.circle, 12), (self.arc, 13), (self.text, 15)]
         else:
             kinds = [
                 (self.line, 40), (self.polyline, 8), (self.circle, 8), (self.arc, 8),
@@ -277,9 +294,10 @@ class Drawing:
         while made < self.n:
             if until_attr == 0:
                 self.attributes()
-                until_attr = rng.randint(2, 8)
+                until_attr = 5 if self.mix == "attributes" else rng.randint(2, 8)
             until_attr -= 1
-            self.one_entity_flags()
+            if self.mix != "attributes":
+                self.one_entity_flags()
             maker = rng.choices(makers, weights)[0]
             if maker == self.polyline:
                 made += self.polyline(self.n - made)
@@ -292,8 +310,10 @@ def main():
     ap.add_argument("n", type=int, help="number of entities")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--encoding", choices=["cp932", "utf8"], default="cp932")
-    ap.add_argument("--mix", choices=["general", "numbers"], default="general",
-                    help="numbers: mostly plain lines, polylines and circles")
+    ap.add_argument("--mix", choices=["general", "numbers", "attributes"],
+                    default="general",
+                    help="numbers: mostly plain lines, polylines and circles; attributes: all"
+                    " five attributes before every fifth entity")
     ap.add_argument("-o", "--output", help="output file (default: standard output)")
     args = ap.parse_args()
     if args.n < 0:

@@ -1,7 +1,7 @@
 // Batches handed in order from a producing thread to a consuming one: the producer fills batch
 // n while the consumer reads an earlier one, with at most kSlots batches in flight. The ring
-// runs the producer on a thread of its own and, when it goes, stops and joins it: an owner
-// declares it as its last member, so that the thread ends before the rest of the owner.
+// runs the producer on a thread of its own. The producer reads its owner's members, so the
+// owner's destructor calls Join first: the thread ends before any member of the owner goes.
 #pragma once
 
 #include <array>
@@ -13,23 +13,28 @@
 #include <thread>
 #include <utility>
 
+#include "Platform.h"
+
 template <class Batch, int64_t kSlots = 4>
 class BatchRing {
   public:
     BatchRing() = default;
     BatchRing(const BatchRing&) = delete;
     BatchRing& operator=(const BatchRing&) = delete;
-    ~BatchRing() {
+    ~BatchRing() { Join(); }
+
+    // Stops the exchange and waits for the producer's thread to end.
+    void Join() {
         if (!thread_.joinable()) return;
         Stop();
         thread_.join();
     }
 
-    // Starts the producer when the machine has a second core and a thread can be had; false
-    // otherwise, and the caller does the work itself.
+    // Starts the producer when the process may run on two processors and a thread can be had;
+    // false otherwise, and the caller does the work itself.
     template <class Producer>
     bool Start(Producer&& producer) {
-        if (std::thread::hardware_concurrency() < 2) return false;
+        if (platform::UsableProcessors() < 2) return false;
         try {
             thread_ = std::thread(std::forward<Producer>(producer));
         } catch (const std::system_error&) {

@@ -14,6 +14,9 @@ class FileBytes {
   public:
     // The buffer must not change while this object lives.
     explicit FileBytes(const TJGdata& d);
+    ~FileBytes() { ring_.Join(); }
+    FileBytes(const FileBytes&) = delete;
+    FileBytes& operator=(const FileBytes&) = delete;
 
     // Appends to out until it holds at least `piece` bytes; true while bytes remain.
     bool Next(std::string& out, std::size_t piece);
@@ -27,5 +30,5 @@ class FileBytes {
     std::size_t chunks_;  // chunks of lines
     std::size_t next_ = 0;
     bool started_ = false;
-    BatchRing<std::string> ring_;  // the odd chunks, encoded ahead; last, see BatchRing
+    BatchRing<std::string> ring_;  // the odd chunks, encoded ahead
 };

@@ -46,6 +46,9 @@ class LinesAhead {
     // Starts reading f from where it stands on a second thread, when one can be had. Once Next
     // has given nullptr, f's result tells whether the file was read whole.
     explicit LinesAhead(textfile::FileReader& f);
+    ~LinesAhead() { ring_.Join(); }
+    LinesAhead(const LinesAhead&) = delete;
+    LinesAhead& operator=(const LinesAhead&) = delete;
 
     bool Started() const { return ring_.Started(); }
     // The next batch of lines (which gives the one before back), nullptr after the last one.
@@ -60,5 +63,5 @@ class LinesAhead {
     textfile::FileReader& f_;
     int64_t next_ = 0;
     textfile::Encoding encoding_ = textfile::Encoding::Cp932;
-    BatchRing<Batch> ring_;  // last, see BatchRing
+    BatchRing<Batch> ring_;
 };

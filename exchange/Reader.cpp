@@ -47,7 +47,8 @@ inline int32_t Pos(sv s, sv sub) {
 
 bool Matches(const Rule& rule, const Record& r) {
     const bool key = rule.match == Match::Exact ? r.t0 == rule.key : Begins(r.t0, rule.key);
-    return key && (rule.count == Count::Exactly ? r.a == rule.tokens : r.a >= rule.tokens);
+    return key &&
+           (rule.count == Count::Exactly ? r.tokens == rule.tokens : r.tokens >= rule.tokens);
 }
 
 // The rules by the first character of their keyword, each list in the order of its tables:
@@ -87,7 +88,7 @@ void Carry(bool& first, int32_t& current, int32_t& carried, int32_t n, bool& inP
 // Layer names: the rest of the keyword token, then every further token after one blank.
 std::u16string NameOf(const Record& r) {
     std::u16string s(After(r.t0, 3));
-    for (int k = 1; k < r.a; ++k) {
+    for (int k = 1; k < r.tokens; ++k) {
         s.push_back(u' ');
         s.append(r.Tok(k));
     }
@@ -160,10 +161,10 @@ void TJGdata::OpenTempBytes(std::string_view bytes) {
 void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
     if (std::array<double, 4> v; FourNumbers(line, v))
         return ReadPlainLine(Record{d, st, 4, {}}, v);
-    const int a = st.tk.Split(line);
+    const int tokens = st.tk.Split(line);
     const sv t0 = st.tk[0];
-    if (a == 1 && t0.empty()) return;
-    const Record r{d, st, a, t0};
+    if (tokens == 1 && t0.empty()) return;
+    const Record r{d, st, tokens, t0};
     if (t0.find(u"file=") != sv::npos) {
         d.ZumenFile.assign(After(t0, 5));
         return;
@@ -178,7 +179,7 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
             }
         }
     }
-    if (a == 4) ReadPlainLine(r, PlainValues(st.tk));
+    if (tokens == 4) ReadPlainLine(r, PlainValues(st.tk));
 }
 
 bool JwwReader::FourNumbers(sv line, std::array<double, 4>& v) {
@@ -241,7 +242,7 @@ std::span<const Rule> JwwReader::HeaderRules() {
         {u"hrgb", Match::Exact, Count::AtLeast, 9,
          [](const Record& r) {
              // The colour table holds 356 numbers; further ones are dropped.
-             const int n = std::min(r.a - 1, static_cast<int>(r.d.RGB.size()));
+             const int n = std::min(r.tokens - 1, static_cast<int>(r.d.RGB.size()));
              for (int k = 1; k <= n; ++k) r.d.RGB[static_cast<std::size_t>(k - 1)] = r.Int(k);
          }},
     };
@@ -261,21 +262,21 @@ std::span<const Rule> JwwReader::AttributeRules() {
              TJGdata& d = r.d;
              const int32_t g = HexDigitAt(r.t0, 2);
              Carry(d.w_FlgLGrp, d.CurLGrp, d.w_LGrp, g, d.w_CrvFl);
-             if (r.a >= 2) d.LGrpStat[static_cast<std::size_t>(g)] = r.Int(1);
+             if (r.tokens >= 2) d.LGrpStat[static_cast<std::size_t>(g)] = r.Int(1);
          }},
         {u"ly", Match::Prefix, Count::AtLeast, 1,
          [](const Record& r) {
              TJGdata& d = r.d;
              const int32_t g = HexDigitAt(r.t0, 2);
              Carry(d.w_FlgLay, d.CurLay, d.w_Lay, g, d.w_CrvFl);
-             if (r.a >= 2) d.LayStat[static_cast<std::size_t>(d.w_LGrp * 16 + g)] = r.Int(1);
+             if (r.tokens >= 2) d.LayStat[static_cast<std::size_t>(d.w_LGrp * 16 + g)] = r.Int(1);
          }},
         {u"lc", Match::Prefix, Count::AtLeast, 1,
          [](const Record& r) {
              TJGdata& d = r.d;
              const int32_t n = TxtToInt(After(r.t0, 2));
              Carry(d.w_FlgCol, d.CurCol, d.w_Col, n, d.w_CrvFl);
-             if (n == 10 && r.a >= 2) d.w_SlCol = r.Int(1);
+             if (n == 10 && r.tokens >= 2) d.w_SlCol = r.Int(1);
          }},
         {u"lt", Match::Prefix, Count::AtLeast, 1,
          [](const Record& r) {
@@ -320,7 +321,7 @@ std::span<const Rule> JwwReader::AttributeRules() {
 void JwwReader::ReadTextStyle(const Record& r) {
     TJGdata& d = r.d;
     const int32_t k = TxtToInt(After(r.t0, 2));
-    const bool freeSize = k == 0 && r.a >= 5;
+    const bool freeSize = k == 0 && r.tokens >= 5;
     if (d.w_FlgMjs) {
         d.CurMjs = k;
         if (freeSize) {

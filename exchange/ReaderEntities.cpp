@@ -195,9 +195,9 @@ void JwwReader::AddSolid3(const Record& r, Pt p1, Pt p2, Pt p3) {
 // then leaves it out, which the round-trip test relies on). A quadrangle with a corner doubled
 // is a triangle, and with the pairs of the rules below doubled a 2-point solid.
 void JwwReader::ReadSolid(const Record& r) {
-    if (r.a == 5) return AddSolid2(r, PtAt(r, 1), PtAt(r, 3));
+    if (r.tokens == 5) return AddSolid2(r, PtAt(r, 1), PtAt(r, 3));
     const Pt p1 = PtAt(r, 1), p2 = PtAt(r, 3), p3 = PtAt(r, 5);
-    if (r.a == 7) {
+    if (r.tokens == 7) {
         if (Same(p1, p2)) return AddSolid2(r, p1, p3);
         if (Same(p2, p3)) return AddSolid2(r, p1, p2);
         return AddSolid3(r, p1, p2, p3);

@@ -28,7 +28,7 @@ struct JwwReader {
     struct Record {
         TJGdata& d;
         State& st;
-        int a;
+        int tokens;  // how many, the keyword included
         std::u16string_view t0;
         std::u16string_view Tok(int k) const { return st.tk[k]; }
         double Real(int k) const { return TxtToDbl(st.tk[k]); }

@@ -170,6 +170,10 @@ bool IsWindows() {
     return support::kWindows;
 }
 
+std::shared_ptr<void> OnOneProcessor() {
+    return support::OnOneProcessor();
+}
+
 bool MakeFifo(const fs::path& p) {
     return support::MakeFifo(p);
 }

@@ -90,6 +90,9 @@ bool RemoveEmptyFolder(const std::filesystem::path& dir);
 // nullptr where files cannot be held so (POSIX).
 std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share);
 
+// Lets the process run on one processor only, until the result goes.
+std::shared_ptr<void> OnOneProcessor();
+
 // Makes a named pipe (FIFO) at p; false where the system has none in folders (Windows).
 bool MakeFifo(const std::filesystem::path& p);
 

@@ -1,5 +1,5 @@
 // The conversions of the text layer: UTF-8 and code page 932, with the rules for what does not
-// convert. Both builds must give these results; the tables come from the system's converter.
+// convert. Both builds must give these results; the built-in code page is the system's converter.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +7,7 @@
 
 #include "Codecs.h"
 #include "MyFunc.h"
+#include "SystemCp932.h"
 
 namespace {
 
@@ -106,6 +107,41 @@ TEST(Cp932, EveryCharacterRoundTrips) {
     }
     // JIS X 0208 alone has 6,879 characters; the extensions and the user area add more.
     EXPECT_GT(characters, 7000);
+}
+
+// The built-in table reads and writes every sequence and every unit as the system's converter
+// does, on each platform.
+TEST(Cp932, BuiltInTableIsTheSystemConverter) {
+    const SystemCp932 sys = SystemCp932::Ask();
+    std::vector<std::string> wrong;
+    const auto check = [&](const std::string& got, const std::string& want,
+                           const std::string& what) {
+        if (got != want && wrong.size() < 20) wrong.push_back(what + ":" + got + " /" + want);
+    };
+    for (unsigned b = 0; b < 0x100; ++b) {
+        if (codec::IsCp932Lead(b)) continue;
+        const std::string bytes(1, static_cast<char>(b));
+        check(Hex(FromCp932(bytes)), Hex(std::u16string(1, sys.single[b])), Hex(bytes));
+    }
+    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+        if (!codec::IsCp932Lead(lead)) continue;
+        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+            if (!codec::IsCp932Trail(trail)) continue;
+            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+            const char16_t want = sys.pairs[lead << 8 | trail];
+            check(Hex(FromCp932(bytes)), Hex(std::u16string(1, want)), Hex(bytes));
+        }
+    }
+    for (unsigned u = 1; u < 0x10000; ++u) {
+        if (u >= 0xD800 && u <= 0xDFFF) continue;
+        const uint16_t pattern = sys.encode[u];
+        std::string want;  // "?" where the system writes nothing
+        if (pattern > 0xFF) want.push_back(static_cast<char>(pattern >> 8));
+        want.push_back(pattern == 0 ? '?' : static_cast<char>(pattern & 0xFF));
+        const std::u16string text(1, static_cast<char16_t>(u));
+        check(Hex(ToCp932(text)), Hex(want), Hex(text));
+    }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
 TEST(Utf8, IllFormedPartsBecomeOneReplacementEach) {

@@ -119,6 +119,31 @@ TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
     EXPECT_EQ(back.JWWwid[2], 70);
 }
 
+// Once a write has failed, no more bytes are asked for: a save whose disk is full does not
+// encode the rest of the drawing for nothing.
+TEST_F(WriteFaults, NothingMoreIsMadeOnceAWriteFails) {
+    const struct {
+        std::ptrdiff_t failAfter;  // -1: no fault
+        int pieces;                // pieces asked for, of 50 of 100 bytes each
+        bool ok;
+    } cases[] = {
+        {-1, 50, true}, {0, 1, false}, {250, 3, false}, {4999, 50, false}, {5000, 50, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE("fault after " + std::to_string(c.failAfter));
+        textfile::testing::FailWritesAfter(c.failAfter);
+        int asked = 0;
+        const bool ok = textfile::WritePieces(dir_ / "out.txt", [&](std::string& out) {
+            ++asked;
+            out.append(100, 'x');
+            return asked < 50;
+        });
+        textfile::testing::FailWritesAfter(-1);
+        EXPECT_EQ(asked, c.pieces);
+        EXPECT_EQ(ok, c.ok);
+    }
+}
+
 // The tool's close after OK: the drawing rewritten in place, then the settings saved, with the
 // disk failing under both. The host finds its drawing as it wrote it, and the next run still
 // finds the settings of the last good save.

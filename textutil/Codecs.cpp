@@ -1,12 +1,11 @@
 // UTF-8 and code page 932 conversions.
 #include "Codecs.h"
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <vector>
 
-#include "Platform.h"
+#include "Cp932Table.h"
 
 namespace codec {
 namespace {
@@ -32,73 +31,43 @@ void PutCodePoint(char32_t c, std::u16string& out) {
 
 // ---- code page 932 -----------------------------------------------------------------------------
 
-bool IsLead(unsigned b) {
-    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
-bool IsTrail(unsigned b) {
-    return b >= 0x40 && b <= 0xFC && b != 0x7F;
-}
-
-// Single bytes that Windows reads as characters of its own but other converters do not know.
-constexpr struct {
-    unsigned byte;
-    char16_t unit;
-} kWindowsSingles[] = {
-    {0x80, 0x0080}, {0xA0, 0xF8F0}, {0xFD, 0xF8F1}, {0xFE, 0xF8F2}, {0xFF, 0xF8F3}};
-
-// The code page as tables, built once from the system's converter.
-struct Cp932Tables {
-    std::array<char16_t, 256> single{};
-    std::vector<char16_t> pairs = std::vector<char16_t>(256 * 256, kReplacement);
+// Writing: the first sequence that reads as a unit (single bytes first), or the one the system
+// writes where several do. Made on the first character above 0x7F that is written.
+struct Cp932Encoder {
     std::vector<uint16_t> encode = std::vector<uint16_t>(65536, 0);  // 0: no bytes
 
-    Cp932Tables() {
-        // Every unit that some sequence reads as, with the sequences (byte pattern) that do.
-        std::vector<std::vector<uint16_t>> sources(65536);
-        for (unsigned b = 0; b < 0x80; ++b) single[b] = static_cast<char16_t>(b);
+    Cp932Encoder() {
+        const auto put = [&](char16_t u, unsigned pattern) {
+            if (u != kReplacement && encode[u] == 0) encode[u] = static_cast<uint16_t>(pattern);
+        };
+        for (unsigned b = 1; b < 0x80; ++b) put(static_cast<char16_t>(b), b);
         for (unsigned b = 0x80; b < 0x100; ++b) {
-            single[b] = kReplacement;
-            char16_t u = 0;
-            const char c = static_cast<char>(b);
-            if (b >= 0xA1 && b <= 0xDF && platform::DecodeCp932({&c, 1}, u)) single[b] = u;
+            if (!IsCp932Lead(b)) put(cp932::kSingles[b - 0x80], b);
         }
-        for (const auto& s : kWindowsSingles) single[s.byte] = s.unit;
-        for (unsigned b = 1; b < 0x100; ++b) {
-            if (!IsLead(b) && single[b] != kReplacement) sources[single[b]].push_back(uint16_t(b));
-        }
+        std::size_t k = 0;
         for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-            if (!IsLead(lead)) continue;
-            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-                if (!IsTrail(trail)) continue;
-                const char seq[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-                char16_t u = 0;
-                if (!platform::DecodeCp932({seq, 2}, u) || u == kReplacement) continue;
-                const auto pattern = static_cast<uint16_t>(lead << 8 | trail);
-                pairs[pattern] = u;
-                sources[u].push_back(pattern);
-            }
+            if (!IsCp932Lead(lead)) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail)
+                put(cp932::kPairs[k++], lead << 8 | trail);
         }
-        // Writing takes the sequence that reads back as the unit; where several do, the one
-        // the system writes.
-        for (std::size_t u = 1; u < sources.size(); ++u) {
-            const auto& from = sources[u];
-            if (from.empty()) continue;
-            encode[u] = from.front();
-            if (from.size() == 1) continue;
-            std::string bytes;
-            if (!platform::EncodeCp932(static_cast<char16_t>(u), bytes)) continue;
-            uint16_t pattern = 0;
-            for (const char c : bytes) pattern = static_cast<uint16_t>(pattern << 8 | uint8_t(c));
-            for (const uint16_t f : from) {
-                if (f == pattern) encode[u] = pattern;
-            }
+        for (std::size_t w = 0; w < cp932::kWrittenCount; ++w) {
+            encode[cp932::kWritten[w].unit] = cp932::kWritten[w].bytes;
         }
     }
 };
 
-const Cp932Tables& Tables() {
-    static const auto tables = std::make_unique<Cp932Tables>();
-    return *tables;
+const Cp932Encoder& Encoder() {
+    static const auto encoder = std::make_unique<Cp932Encoder>();
+    return *encoder;
+}
+
+char16_t Single(unsigned b) {
+    return b < 0x80 ? static_cast<char16_t>(b) : cp932::kSingles[b - 0x80];
+}
+
+char16_t Pair(unsigned lead, unsigned trail) {
+    const unsigned row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+    return cp932::kPairs[row * cp932::kTrails + (trail - 0x40)];
 }
 
 }  // namespace
@@ -181,18 +150,25 @@ void AppendAsUtf8(std::u16string_view text, std::string& out) {
     }
 }
 
+bool IsCp932Lead(unsigned b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+bool IsCp932Trail(unsigned b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
+
 void AppendCp932(std::string_view bytes, std::u16string& out) {
-    const Cp932Tables& t = Tables();
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
     std::size_t i = 0;
     while (i < n) {
         const unsigned b = p[i];
-        if (!IsLead(b)) {
-            out.push_back(t.single[b]);
+        if (!IsCp932Lead(b)) {
+            out.push_back(Single(b));
             ++i;
-        } else if (i + 1 < n && IsTrail(p[i + 1])) {
-            out.push_back(t.pairs[b << 8 | p[i + 1]]);
+        } else if (i + 1 < n && IsCp932Trail(p[i + 1])) {
+            out.push_back(Pair(b, p[i + 1]));
             i += 2;
         } else {
             out.push_back(kReplacement);
@@ -202,16 +178,15 @@ void AppendCp932(std::string_view bytes, std::u16string& out) {
 }
 
 void AppendAsCp932(std::u16string_view text, std::string& out) {
-    const Cp932Tables& t = Tables();
     const std::size_t n = text.size();
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
-        if (c == 0) {
-            out.push_back('\0');
+        if (c < 0x80) {
+            out.push_back(static_cast<char>(c));
             continue;
         }
         if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) ++i;
-        const uint16_t pattern = IsHighSurrogate(c) || IsLowSurrogate(c) ? 0 : t.encode[c];
+        const uint16_t pattern = IsHighSurrogate(c) || IsLowSurrogate(c) ? 0 : Encoder().encode[c];
         if (pattern == 0) {
             out.push_back('?');
         } else if (pattern > 0xFF) {

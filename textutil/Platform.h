@@ -12,12 +12,14 @@
 
 namespace platform {
 
-// Code page 932 as the system converts it, one character at a time. DecodeCp932 reads one
-// single byte or one lead and trail byte; true, with the unit, when the system maps exactly that
-// sequence to one UTF-16 unit. EncodeCp932 gives the bytes the system writes for one unit;
-// false when it has none.
-bool DecodeCp932(std::string_view bytes, char16_t& unit);
-bool EncodeCp932(char16_t unit, std::string& bytes);
+// The system's converter for byte texts, one character at a time: code page 932 ("windows-31j")
+// through ICU on POSIX, the ANSI code page on Windows (932 on a Japanese system). The text
+// layer's built-in code page 932 is made from it and checked against it. DecodeSystemCodePage
+// reads one single byte or one lead and trail byte; true, with the unit, when the system maps
+// exactly that sequence to one UTF-16 unit. EncodeSystemCodePage gives the bytes the system
+// writes for one unit; false when it has none.
+bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit);
+bool EncodeSystemCodePage(char16_t unit, std::string& bytes);
 
 // Upper-casing by the user's locale, one unit for one unit.
 std::u16string UpperCase(std::u16string_view s);
@@ -68,6 +70,11 @@ std::filesystem::path ProgramPath();
 
 // The program's arguments, the program's name first, in UTF-8.
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv);
+
+// How many processors this process may run on at once: those of its affinity mask, and on Linux
+// no more than its control group's CPU quota allows; at least 1. (Not the processors the machine
+// has: a process pinned to one of them gains nothing from a second thread.)
+unsigned UsableProcessors();
 
 // Standard input and output carry bytes as they are (no line-end translation), and text for
 // the console in UTF-8.

@@ -131,6 +131,7 @@ class NewFile {
     }
 
     bool created() const { return f_ != nullptr; }
+    bool ok() const { return ok_; }
 
     void Write(std::string_view bytes) {
         if (!ok_) return;
@@ -139,7 +140,8 @@ class NewFile {
             const auto left = static_cast<std::size_t>(failAfter_) - written_;
             toWrite = std::min(toWrite, left);
         }
-        ok_ = std::fwrite(bytes.data(), 1, toWrite, f_) == toWrite;
+        // A short write (the test hook's limit included) is a failed one.
+        ok_ = std::fwrite(bytes.data(), 1, toWrite, f_) == toWrite && toWrite == bytes.size();
         written_ += toWrite;
     }
 
@@ -376,7 +378,8 @@ bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::s
     return ReplaceWith(p, [&](NewFile& f) {
         std::string piece;
         piece.reserve(kWritePiece + 4096);
-        for (bool more = true; more;) {
+        // Nothing more is made once a write has failed.
+        for (bool more = true; more && f.ok();) {
             more = fill(piece);
             f.Write(piece);
             piece.clear();

@@ -119,7 +119,7 @@ std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8);
 bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes);
 
 // Replaces the file at p as WriteReplacing does, with the bytes that fill(out) appends to out:
-// fill is called, and what it appended written, until it returns false.
+// fill is called, and what it appended written, until it returns false or a write fails.
 bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill);
 
 // The size of the pieces that Save encodes before writing them.

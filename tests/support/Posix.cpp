@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -20,6 +21,22 @@ unsigned long ProcessId() {
 
 unsigned SystemCodePage() {
     return 0;
+}
+
+std::shared_ptr<void> OnOneProcessor() {
+    auto was = std::make_shared<cpu_set_t>();
+    if (::sched_getaffinity(0, sizeof *was, was.get()) != 0) return nullptr;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    for (int c = 0; c < CPU_SETSIZE; ++c) {
+        if (CPU_ISSET(c, was.get())) {
+            CPU_SET(c, &one);
+            break;
+        }
+    }
+    if (::sched_setaffinity(0, sizeof one, &one) != 0) return nullptr;
+    return std::shared_ptr<void>(was.get(),
+                                 [was](void*) { ::sched_setaffinity(0, sizeof *was, was.get()); });
 }
 
 bool MakeFifo(const std::filesystem::path& p) {

@@ -21,6 +21,7 @@ unsigned SystemCodePage();
 // Runs the program with the arguments (UTF-8), standard input empty and standard output and
 // error into the files; its exit status, -1 when it could not run or did not exit normally.
 bool MakeFifo(const std::filesystem::path& p);
+std::shared_ptr<void> OnOneProcessor();
 
 int RunProcess(const std::filesystem::path& program, const std::vector<std::string>& args,
                const std::filesystem::path& out, const std::filesystem::path& err);

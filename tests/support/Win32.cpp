@@ -70,6 +70,17 @@ unsigned SystemCodePage() {
     return GetACP();
 }
 
+std::shared_ptr<void> OnOneProcessor() {
+    DWORD_PTR process = 0, system = 0;
+    if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system) || process == 0) {
+        return nullptr;
+    }
+    if (!::SetProcessAffinityMask(::GetCurrentProcess(), process & (~process + 1))) return nullptr;
+    auto was = std::make_shared<DWORD_PTR>(process);
+    return std::shared_ptr<void>(
+        was.get(), [was](void*) { ::SetProcessAffinityMask(::GetCurrentProcess(), *was); });
+}
+
 bool MakeFifo(const std::filesystem::path&) {
     return false;
 }

@@ -1,6 +1,7 @@
 // The platform layer on Linux and other POSIX systems: ICU for code page 932 (as "windows-31j")
 // and for upper-casing, POSIX for files.
 #include <limits.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
@@ -8,9 +9,12 @@
 #include <unicode/utf16.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <iterator>
 #include <mutex>
 
@@ -52,7 +56,7 @@ UConverter* Converter() {
 
 }  // namespace
 
-bool DecodeCp932(std::string_view bytes, char16_t& unit) {
+bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit) {
     UConverter* cnv = Converter();
     if (cnv == nullptr) return false;
     ucnv_resetToUnicode(cnv);
@@ -65,7 +69,7 @@ bool DecodeCp932(std::string_view bytes, char16_t& unit) {
     return true;
 }
 
-bool EncodeCp932(char16_t unit, std::string& bytes) {
+bool EncodeSystemCodePage(char16_t unit, std::string& bytes) {
     UConverter* cnv = Converter();
     if (cnv == nullptr) return false;
     ucnv_resetFromUnicode(cnv);
@@ -214,6 +218,59 @@ std::filesystem::path ProgramPath() {
 
 std::vector<std::string> ArgumentsUtf8(int argc, char** argv) {
     return std::vector<std::string>(argv, argv + argc);
+}
+
+namespace {
+
+// The whole processors that the CPU quota of the control group allows, the group's ancestors
+// included (cgroup v2 "cpu.max", v1 "cpu.cfs_quota_us"); 0 when none limits the process.
+unsigned QuotaProcessors() {
+    std::ifstream groups("/proc/self/cgroup");
+    std::string line;
+    unsigned fewest = 0;
+    const auto limit = [&](double quota, double period) {
+        if (quota <= 0 || period <= 0) return;
+        const auto n = static_cast<unsigned>(std::max(1.0, quota / period));
+        if (fewest == 0 || n < fewest) fewest = n;
+    };
+    while (std::getline(groups, line)) {
+        // "id:controllers:path"; v2 has the id 0 and no controllers, v1 names "cpu".
+        const std::size_t a = line.find(':'), b = line.find(':', a + 1);
+        if (a == std::string::npos || b == std::string::npos) continue;
+        const std::string controllers = line.substr(a + 1, b - a - 1);
+        const bool v2 = line.compare(0, a, "0") == 0 && controllers.empty();
+        const bool v1 = ("," + controllers + ",").find(",cpu,") != std::string::npos;
+        if (!v1 && !v2) continue;
+        const std::filesystem::path root = v2 ? "/sys/fs/cgroup" : "/sys/fs/cgroup/cpu";
+        std::filesystem::path rel = std::filesystem::path(line.substr(b + 1)).relative_path();
+        for (;; rel = rel.parent_path()) {
+            const std::filesystem::path dir = rel.empty() ? root : root / rel;
+            if (v2) {
+                std::ifstream max(dir / "cpu.max");
+                std::string quota;
+                double period = 0;
+                if (max >> quota >> period && quota != "max")
+                    limit(std::atof(quota.c_str()), period);
+            } else {
+                std::ifstream q(dir / "cpu.cfs_quota_us"), p(dir / "cpu.cfs_period_us");
+                double quota = 0, period = 0;
+                if (q >> quota && p >> period) limit(quota, period);
+            }
+            if (rel.empty()) break;
+        }
+    }
+    return fewest;
+}
+
+}  // namespace
+
+unsigned UsableProcessors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    unsigned n = 1;
+    if (::sched_getaffinity(0, sizeof set, &set) == 0) n = std::max(1, CPU_COUNT(&set));
+    const unsigned quota = QuotaProcessors();
+    return quota > 0 ? std::min(n, quota) : n;
 }
 
 void UseBinaryStdio() {}

@@ -17,7 +17,7 @@
 
 namespace platform {
 
-bool DecodeCp932(std::string_view bytes, char16_t& unit) {
+bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit) {
     wchar_t out[4];
     const int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
                                         static_cast<int>(bytes.size()), out, 4);
@@ -26,7 +26,7 @@ bool DecodeCp932(std::string_view bytes, char16_t& unit) {
     return true;
 }
 
-bool EncodeCp932(char16_t unit, std::string& bytes) {
+bool EncodeSystemCodePage(char16_t unit, std::string& bytes) {
     char out[8];
     BOOL usedDefault = FALSE;
     const wchar_t in[1] = {static_cast<wchar_t>(unit)};
@@ -231,6 +231,14 @@ void RestoreConsoleCp() {
     ::SetConsoleOutputCP(g_consoleCp);
 }
 }  // namespace
+
+unsigned UsableProcessors() {
+    DWORD_PTR process = 0, system = 0;
+    if (!::GetProcessAffinityMask(::GetCurrentProcess(), &process, &system)) return 1;
+    unsigned n = 0;
+    for (; process != 0; process &= process - 1) ++n;
+    return n > 0 ? n : 1;
+}
 
 void UseBinaryStdio() {
     ::_setmode(::_fileno(stdin), _O_BINARY);
