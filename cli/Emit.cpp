@@ -1,6 +1,5 @@
 // q907-cli emit: reads an exchange file and writes every entity back through the re-emission,
 // optionally overriding attributes of all of them ("move everything to layer group 3").
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -9,7 +8,6 @@
 #include "Io.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
-#include "Platform.h"
 
 namespace {
 
@@ -34,18 +32,17 @@ int RunEmit(const EmitOptions& o) {
                         o.textCc, o.solidRgb);
     }
 
-    if (o.out.empty() || o.out == "-") {
-        return WriteStdout("emit", store->TempFileBytes()) ? 0 : 1;
-    }
-    // A device or pipe (/dev/null, NUL, a FIFO) is written to; only files are replaced as a whole.
-    if (platform::KindOf(Utf8Path(o.out)) == platform::FileKind::Device) {
-        const std::string data = store->TempFileBytes();
-        std::ofstream dev(Utf8Path(o.out), std::ios::binary);
-        if (!dev.write(data.data(), static_cast<std::streamsize>(data.size())).flush()) {
-            std::cerr << "q907-cli emit: cannot write " << o.out << "\n";
-            return 1;
-        }
-        return 0;
+    if (IsStreamOutput(o.out)) {
+        std::string bytes = store->TempFileBytes();
+        bool given = false;
+        return WriteStream("emit", o.out,
+                           [&](std::string& piece) {
+                               if (given) return false;
+                               piece = std::move(bytes);
+                               return given = true;
+                           })
+                   ? 0
+                   : 1;
     }
     if (!store->SaveTempFile(FromUtf8(o.out))) {
         std::cerr << "q907-cli emit: cannot write " << o.out << "\n";

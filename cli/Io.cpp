@@ -1,6 +1,7 @@
 #include "Io.h"
 
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 
 #include "Commands.h"
@@ -60,5 +61,30 @@ bool WriteStdout(const char* cmd, std::string_view bytes) {
         return true;
     }
     std::cerr << "q907-cli " << cmd << ": cannot write to standard output\n";
+    return false;
+}
+
+bool IsStreamOutput(const std::string& out) {
+    return out.empty() || out == "-" ||
+           platform::KindOf(Utf8Path(out)) == platform::FileKind::Device;
+}
+
+bool WriteStream(const char* cmd, const std::string& out,
+                 const std::function<bool(std::string&)>& fill) {
+    std::string piece;
+    if (out.empty() || out == "-") {
+        while (fill(piece)) {
+            if (!WriteStdout(cmd, piece)) return false;
+            piece.clear();
+        }
+        return true;
+    }
+    std::ofstream dev(Utf8Path(out), std::ios::binary);
+    while (dev && fill(piece)) {
+        dev.write(piece.data(), static_cast<std::streamsize>(piece.size()));
+        piece.clear();
+    }
+    if (dev.flush()) return true;
+    std::cerr << "q907-cli " << cmd << ": cannot write " << out << "\n";
     return false;
 }

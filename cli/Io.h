@@ -2,6 +2,7 @@
 // writing to standard output.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -20,3 +21,12 @@ bool NeedFile(const char* cmd, const std::string& what, const std::string& file)
 
 // Writes bytes to standard output; false, with a message, when they do not all get there.
 bool WriteStdout(const char* cmd, std::string_view bytes);
+
+// Where a command's output goes: standard output for none or "-", a device or pipe (/dev/null,
+// NUL, a FIFO) written to as it is, anything else a file replaced as a whole by the caller.
+bool IsStreamOutput(const std::string& out);
+
+// Writes the pieces fill appends (until it returns false) to the stream output out; false, with
+// a message, when they do not all get there.
+bool WriteStream(const char* cmd, const std::string& out,
+                 const std::function<bool(std::string&)>& fill);

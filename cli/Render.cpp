@@ -1,7 +1,6 @@
 // q907-cli render: the drawing as an SVG picture, and with a settings file the drawing after the
 // widths change, with what changes marked.
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -27,32 +26,17 @@ struct RenderOptions {
     bool changedOnly = false;
 };
 
-// Writes the picture to out: standard output for "-" or none, a device or pipe as it is, a file
-// replaced as a whole (a failed write leaves it as it was).
+// Writes the picture to out: standard output, a device or pipe as it is, or a file replaced as a
+// whole (a failed write leaves it as it was).
 bool WritePicture(render::SvgPicture& pic, const std::string& out) {
-    std::string piece;
     const auto fill = [&](std::string& buf) { return pic.Next(buf, textfile::kWritePiece); };
-    if (out.empty() || out == "-") {
-        while (fill(piece)) {
-            if (!WriteStdout("render", piece)) return false;
-            piece.clear();
-        }
+    if (IsStreamOutput(out)) return WriteStream("render", out, fill);
+    const std::filesystem::path path = Utf8Path(out);
+    if (platform::KindOf(path) != platform::FileKind::Folder && textfile::WritePieces(path, fill)) {
         return true;
     }
-    const std::filesystem::path path = Utf8Path(out);
-    bool written = false;
-    if (platform::KindOf(path) == platform::FileKind::Device) {
-        std::ofstream dev(path, std::ios::binary);
-        while (dev && fill(piece)) {
-            dev.write(piece.data(), static_cast<std::streamsize>(piece.size()));
-            piece.clear();
-        }
-        written = static_cast<bool>(dev.flush());
-    } else if (platform::KindOf(path) != platform::FileKind::Folder) {
-        written = textfile::WritePieces(path, fill);
-    }
-    if (!written) std::cerr << "q907-cli render: cannot write " << out << "\n";
-    return written;
+    std::cerr << "q907-cli render: cannot write " << out << "\n";
+    return false;
 }
 
 int RunRender(const RenderOptions& o) {
