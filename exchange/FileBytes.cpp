@@ -10,10 +10,11 @@ constexpr std::size_t kAheadFrom = 16 * kChunk;  // smaller buffers are written 
 
 }  // namespace
 
-FileBytes::FileBytes(const TJGdata& d)
+FileBytes::FileBytes(const TJGdata& d, bool continued)
     : d_(d),
       n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0),
-      chunks_((n_ + kChunk - 1) / kChunk) {
+      chunks_((n_ + kChunk - 1) / kChunk),
+      started_(continued) {
     if (n_ >= kAheadFrom) ring_.Start([this] { Run(); });
 }
 

@@ -12,8 +12,9 @@
 
 class FileBytes {
   public:
-    // The buffer must not change while this object lives.
-    explicit FileBytes(const TJGdata& d);
+    // The buffer must not change while this object lives. Continued lines follow others in the
+    // same file: no byte order mark before them, and nothing at all for an empty buffer.
+    explicit FileBytes(const TJGdata& d, bool continued = false);
     ~FileBytes() { ring_.Join(); }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -29,6 +30,6 @@ class FileBytes {
     std::size_t n_;       // lines
     std::size_t chunks_;  // chunks of lines
     std::size_t next_ = 0;
-    bool started_ = false;
+    bool started_;
     BatchRing<std::string> ring_;  // the odd chunks, encoded ahead
 };

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -413,6 +414,12 @@ class TJGdata {
                   int32_t a7, int32_t a8);
     bool S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                    int32_t a7, int32_t a8);
+    // S_EntAll(a1..a8) followed by SaveTempFile(fn), with the same file and result, but the
+    // output written as it is made (StreamedSave.cpp): the buffer never holds more than a slice
+    // of lines, so a large drawing is rewritten without a second copy of itself in memory. An
+    // Escape abort saves what S_EntAll leaves after one. The buffer is left empty.
+    bool SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
+                    int32_t a5, int32_t a6, int32_t a7, int32_t a8);
 
     // ---- Attribute setters and entity adders (Adders.cpp)
     void A_LGrp(int32_t lgrp);
@@ -501,7 +508,9 @@ class TJGdata {
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of
     // S_EntAll and S_EntAllp that they apply.
-    struct Overrides;
+    struct Overrides {
+        int32_t a1, a2, a3, a4, a5, a6, a7, a8;
+    };
     void S_EntLine(int32_t no, const Overrides& ov);
     bool S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov);
     void S_EntCirc(int32_t no, const Overrides& ov);
@@ -518,4 +527,11 @@ class TJGdata {
     void S_EntSldO(int32_t no, const Overrides& ov);
     void S_EntSldG(int32_t no, const Overrides& ov);
     void ReEmitOne(const TJwwEntNo& e, const Overrides& ov);
+    // S_EntAll's pass from position i on; with a line limit it stops after the entity that
+    // brings the buffer to that many lines. False when the Escape key stopped it.
+    bool ReEmitFrom(int32_t& i, const Overrides& ov, int32_t lineLimit);
+    // SaveTempFile's target checks and replacing write, with the bytes fill gives (see
+    // textfile::WritePieces).
+    bool ReplaceTempFile(const std::u16string& fn, const std::function<bool(std::string&)>& fill,
+                         const bool* abandoned = nullptr);
 };

@@ -8,10 +8,6 @@
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 
-struct TJGdata::Overrides {
-    int32_t a1, a2, a3, a4, a5, a6, a7, a8;
-};
-
 namespace {
 
 // A layer group or layer override is on only for 0..15.
@@ -244,19 +240,25 @@ void TJGdata::ReEmitOne(const TJwwEntNo& e, const Overrides& ov) {
     });
 }
 
+bool TJGdata::ReEmitFrom(int32_t& i, const Overrides& ov, int32_t lineLimit) {
+    for (; i < EntN; ++i) {
+        if (i % 100 == 0 && EscPressed()) return false;
+        if (lineLimit == 0) ReserveOutput(*this, i, EntN);
+        ReEmitOne(At(EntNo, i), ov);
+        if (lineLimit != 0 && t_MemN >= lineLimit) {
+            ++i;
+            break;
+        }
+    }
+    return true;
+}
+
 bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                        int32_t a7, int32_t a8) {
     const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
-    bool aborted = false;
-    for (int32_t i = 0; i < EntN; ++i) {
-        if (i % 100 == 0 && EscPressed()) {
-            aborted = true;
-            break;
-        }
-        ReserveOutput(*this, i, EntN);
-        ReEmitOne(At(EntNo, i), ov);
-    }
+    int32_t i = 0;
+    const bool aborted = !ReEmitFrom(i, ov, 0);
     if (aborted) StopJwwGaibu();
     S_LGrp(CurLGrp);
     S_Lay(CurLay);

@@ -73,6 +73,16 @@ std::string TJGdata::TempFileBytes() const {
 }
 
 bool TJGdata::SaveTempFile(const std::u16string& fn) {
+    std::optional<FileBytes> bytes;
+    return ReplaceTempFile(fn, [&](std::string& out) {
+        if (!bytes) bytes.emplace(*this);
+        return bytes->Next(out, textfile::kWritePiece);
+    });
+}
+
+bool TJGdata::ReplaceTempFile(const std::u16string& fn,
+                              const std::function<bool(std::string&)>& fill,
+                              const bool* abandoned) {
     namespace fs = std::filesystem;
     if (fn.empty()) return false;
     fs::path p = ToPath(fn);
@@ -87,9 +97,7 @@ bool TJGdata::SaveTempFile(const std::u16string& fn) {
     if (kind == platform::FileKind::Folder || kind == platform::FileKind::Device) return false;
     // The new file is written beside the old one and takes its place only when complete: a
     // write that fails leaves the old file exactly as it was, so it is never deleted.
-    FileBytes bytes(*this);
-    return textfile::WritePieces(
-        p, [&](std::string& out) { return bytes.Next(out, textfile::kWritePiece); });
+    return textfile::WritePieces(p, fill, abandoned);
 }
 
 void TJGdata::S_Init() {

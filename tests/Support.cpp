@@ -6,6 +6,7 @@
 #include <iterator>
 #include <system_error>
 
+#include "MyFunc.h"
 #include "support/Process.h"
 
 namespace fs = std::filesystem;
@@ -172,6 +173,29 @@ bool IsWindows() {
 
 std::shared_ptr<void> OnOneProcessor() {
     return support::OnOneProcessor();
+}
+
+namespace {
+int g_polls = 0;
+int g_pressedFrom = 0;
+bool ProbeEsc() {
+    ++g_polls;
+    return g_pressedFrom > 0 && g_polls >= g_pressedFrom;
+}
+}  // namespace
+
+EscapeFrom::EscapeFrom(int n) {
+    g_polls = 0;
+    g_pressedFrom = n;
+    SetEscProbe(&ProbeEsc);
+}
+
+EscapeFrom::~EscapeFrom() {
+    SetEscProbe(nullptr);
+}
+
+int EscapeFrom::Polls() {
+    return g_polls;
 }
 
 bool MakeFifo(const fs::path& p) {

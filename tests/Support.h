@@ -93,6 +93,18 @@ std::shared_ptr<void> HoldFile(const std::filesystem::path& p, int share);
 // Lets the process run on one processor only, until the result goes.
 std::shared_ptr<void> OnOneProcessor();
 
+// Escape as a test holds it: EscPressed reports the key down from its n-th poll on (0: never),
+// with the polls counted, until the object goes.
+class EscapeFrom {
+  public:
+    explicit EscapeFrom(int n);
+    ~EscapeFrom();
+    EscapeFrom(const EscapeFrom&) = delete;
+    EscapeFrom& operator=(const EscapeFrom&) = delete;
+    // The polls since the object was made.
+    static int Polls();
+};
+
 // Makes a named pipe (FIFO) at p; false where the system has none in folders (Windows).
 bool MakeFifo(const std::filesystem::path& p);
 

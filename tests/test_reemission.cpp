@@ -12,8 +12,11 @@
 #include "MyFunc.h"
 #include "NumberRecords.h"
 #include "StorePeer.h"
+#include "Support.h"
 
 namespace {
+
+using q907test::EscapeFrom;
 
 bool S_EntAllOff(TJGdata& g) {
     return g.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
@@ -35,22 +38,6 @@ Lines Only(const Lines& all, const std::string& prefix) {
     }
     return out;
 }
-
-// Escape as a test sets it: pressed from the n-th poll on (0: never), counting the polls.
-int g_polls = 0;
-int g_pressedFrom = 0;
-bool ProbeEsc() {
-    ++g_polls;
-    return g_pressedFrom > 0 && g_polls >= g_pressedFrom;
-}
-struct EscapeFrom {
-    explicit EscapeFrom(int n) {
-        g_polls = 0;
-        g_pressedFrom = n;
-        SetEscProbe(&ProbeEsc);
-    }
-    ~EscapeFrom() { SetEscProbe(nullptr); }
-};
 
 TEST(ReEmission, TwoLinesOfDifferentWidths) {
     TJGdata g;
@@ -468,7 +455,7 @@ TEST(Escape, HeldAtTheStartEmptiesTheBufferBeforeAnyEntity) {
     g.S_Init();
     g.SendMem(u"hd");
     EXPECT_TRUE(S_EntAllOff(g));
-    EXPECT_EQ(g_polls, 1);
+    EXPECT_EQ(EscapeFrom::Polls(), 1);
     // The closing records still follow the reset cache.
     EXPECT_EQ(BufferLines(g), (Lines{"lg0", "ly0"}));
 
@@ -491,7 +478,7 @@ TEST(Escape, PolledOnlyAtEveryHundredthPosition) {
         for (int i = 0; i < n; ++i) g.A_Line(0, 0, 1 + i, 0);
         g.S_Init();
         EXPECT_FALSE(S_EntAllOff(g));
-        EXPECT_EQ(g_polls, (n + 99) / 100) << n;
+        EXPECT_EQ(EscapeFrom::Polls(), (n + 99) / 100) << n;
         EXPECT_EQ(g.t_MemN, 4 + n) << n;
     }
 }
@@ -503,7 +490,7 @@ TEST(Escape, AbortAtTheSecondPollDropsWhatWasWritten) {
     g.S_Init();
     g.SendMem(u"hd");
     EXPECT_TRUE(S_EntAllOff(g));
-    EXPECT_EQ(g_polls, 2);
+    EXPECT_EQ(EscapeFrom::Polls(), 2);
     EXPECT_EQ(g.t_MemN, 0);  // layer group and layer 0 were written before: nothing to close
 }
 
@@ -516,7 +503,7 @@ TEST(Escape, PolledOncePerPolylineInTheSecondPass) {
         s.Line(3, 4);
         s.Line(4, 9);
         s.EntAllp();
-        EXPECT_EQ(g_polls, 1 + 3);
+        EXPECT_EQ(EscapeFrom::Polls(), 1 + 3);
     }
     {
         const EscapeFrom esc(3);  // pressed before the second block
@@ -527,7 +514,7 @@ TEST(Escape, PolledOncePerPolylineInTheSecondPass) {
         s.g.S_Init();
         s.g.SendMem(u"hd");
         EXPECT_TRUE(S_EntAllpOff(s.g));
-        EXPECT_EQ(g_polls, 3);
+        EXPECT_EQ(EscapeFrom::Polls(), 3);
         EXPECT_EQ(s.g.t_MemN, 0);
     }
 }

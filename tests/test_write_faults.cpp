@@ -120,27 +120,39 @@ TEST_F(WriteFaults, WriteBreakingOffAnywhere) {
 }
 
 // Once a write has failed, no more bytes are asked for: a save whose disk is full does not
-// encode the rest of the drawing for nothing.
+// encode the rest of the drawing for nothing. A maker that gives up (the user's Escape) leaves
+// the old file as it was, after its first piece as after its last.
 TEST_F(WriteFaults, NothingMoreIsMadeOnceAWriteFails) {
     const struct {
         std::ptrdiff_t failAfter;  // -1: no fault
+        int abandonAt;             // the piece whose maker gives up, 0: none
         int pieces;                // pieces asked for, of 50 of 100 bytes each
         bool ok;
     } cases[] = {
-        {-1, 50, true}, {0, 1, false}, {250, 3, false}, {4999, 50, false}, {5000, 50, false},
+        {-1, 0, 50, true},    {0, 0, 1, false},  {250, 0, 3, false}, {4999, 0, 50, false},
+        {5000, 0, 50, false}, {-1, 1, 1, false}, {-1, 3, 3, false},  {-1, 50, 50, false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE("fault after " + std::to_string(c.failAfter));
+        SCOPED_TRACE("fault after " + std::to_string(c.failAfter) + ", given up at " +
+                     std::to_string(c.abandonAt));
+        WriteAll(dir_ / "out.txt", "old");
         textfile::testing::FailWritesAfter(c.failAfter);
         int asked = 0;
-        const bool ok = textfile::WritePieces(dir_ / "out.txt", [&](std::string& out) {
-            ++asked;
-            out.append(100, 'x');
-            return asked < 50;
-        });
+        bool abandoned = false;
+        const bool ok = textfile::WritePieces(
+            dir_ / "out.txt",
+            [&](std::string& out) {
+                ++asked;
+                out.append(100, 'x');
+                abandoned = asked == c.abandonAt;
+                return asked < 50;
+            },
+            &abandoned);
         textfile::testing::FailWritesAfter(-1);
         EXPECT_EQ(asked, c.pieces);
         EXPECT_EQ(ok, c.ok);
+        EXPECT_EQ(ReadAll(dir_ / "out.txt"), c.ok ? std::string(5000, 'x') : "old");
+        EXPECT_EQ(Listing(), std::set<std::string>{"out.txt"});
     }
 }
 

@@ -132,6 +132,7 @@ class NewFile {
 
     bool created() const { return f_ != nullptr; }
     bool ok() const { return ok_; }
+    void Abandon() { ok_ = false; }
 
     void Write(std::string_view bytes) {
         if (!ok_) return;
@@ -374,13 +375,18 @@ bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes) {
     return ReplaceWith(p, [&](NewFile& f) { f.Write(bytes); });
 }
 
-bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill) {
+bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill,
+                 const bool* abandoned) {
     return ReplaceWith(p, [&](NewFile& f) {
         std::string piece;
         piece.reserve(kWritePiece + 4096);
         // Nothing more is made once a write has failed.
         for (bool more = true; more && f.ok();) {
             more = fill(piece);
+            if (abandoned != nullptr && *abandoned) {
+                f.Abandon();
+                return;
+            }
             f.Write(piece);
             piece.clear();
         }

@@ -119,8 +119,10 @@ std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8);
 bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes);
 
 // Replaces the file at p as WriteReplacing does, with the bytes that fill(out) appends to out:
-// fill is called, and what it appended written, until it returns false or a write fails.
-bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill);
+// fill is called, and what it appended written, until it returns false or a write fails. A fill
+// that sets *abandoned gives the file up: the target is left as it was, and false is returned.
+bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill,
+                 const bool* abandoned = nullptr);
 
 // The size of the pieces that Save encodes before writing them.
 inline constexpr std::size_t kWritePiece = 1 << 18;

@@ -31,9 +31,16 @@ bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
                      const std::function<void()>& beforeSave) {
     ApplyWidthRule(jg, s.JWWchk, s.JWWwid);
     jg.SendMem(u"hd");
-    jg.S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    if (beforeSave) beforeSave();
-    return jg.SaveTempFile(out);
+    // Every override off: each entity keeps its own attributes, the new widths included.
+    constexpr int32_t off = -1;
+    if (beforeSave) {
+        jg.S_EntAll(off, off, off, off, off, off, off, 0);
+        beforeSave();
+        return jg.SaveTempFile(out);
+    }
+    // Without a step between them, the two make one streamed step: the same file, without the
+    // whole output held beside the store.
+    return jg.SaveEntAll(out, off, off, off, off, off, off, off, 0);
 }
 
 Verdict TakeSettings(const Settings& s, Settings& job) {

@@ -17,7 +17,8 @@ void ApplyWidthRule(TJGdata& jg, const KindFlags& chk, const RowValues& wid);
 
 // The width rule, then "hd" and every stored entity with its own attributes into the output
 // buffer, then the buffer saved to out. beforeSave runs between the two long steps (the
-// window updates its status line there). Returns whether the file was written.
+// window updates its status line there); without it they are one step that writes the output
+// as it is made (TJGdata::SaveEntAll). Returns whether the file was written.
 bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
                      const std::function<void()>& beforeSave = {});
 
