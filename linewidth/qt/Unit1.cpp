@@ -150,7 +150,7 @@ class TForm1::View final : public FormView {
     void Tell(std::u16string_view text) override { f_.prompts_->Message(&f_, Q(text)); }
     std::optional<std::u16string> ChooseFile(SettingsDialog which, std::u16string_view folder,
                                              std::u16string_view name) override {
-        QFileDialog* d = which == SettingsDialog::Open ? f_.OpenDialog2 : f_.SaveDialog2;
+        QFileDialog* d = f_.FileDialog(which);
         if (!folder.empty() || !name.empty()) {
             d->setDirectory(Q(folder));
             d->selectFile(Q(name));
@@ -246,9 +246,6 @@ TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
     Button3 = MakeButton(Panel2, layout::kButton3);
     Button4 = MakeButton(Panel2, layout::kButton4);
 
-    OpenDialog2 = MakeFileDialog(this, layout::kOpenDialogTitle, false);
-    SaveDialog2 = MakeFileDialog(this, layout::kSaveDialogTitle, true);
-
     // Tab order: the upper panel first, the button panel last.
     const QList<QWidget*> order = {CheckBox1, CheckBox2, CheckBox3, StringGrid1, Button5, Edit1,
                                    Button6,   Button1,   Button2,   Button3,     Button4};
@@ -266,6 +263,17 @@ TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
 }
 
 TForm1::~TForm1() = default;
+
+QFileDialog* TForm1::FileDialog(SettingsDialog which) {
+    if (which == SettingsDialog::Open) {
+        if (OpenDialog2 == nullptr) {
+            OpenDialog2 = MakeFileDialog(this, layout::kOpenDialogTitle, false);
+        }
+        return OpenDialog2;
+    }
+    if (SaveDialog2 == nullptr) SaveDialog2 = MakeFileDialog(this, layout::kSaveDialogTitle, true);
+    return SaveDialog2;
+}
 
 void TForm1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);

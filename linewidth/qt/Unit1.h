@@ -49,8 +49,11 @@ class TForm1 : public QWidget, public linewidth::FormFlow {
     QPushButton* Button2;
     QPushButton* Button3;
     QPushButton* Button4;
-    QFileDialog* OpenDialog2;
-    QFileDialog* SaveDialog2;
+    // The settings files' dialogs, made on their first use: a file dialog reads the folders and
+    // the file types' icons as it is made, which took half the window's start-up.
+    QFileDialog* FileDialog(linewidth::SettingsDialog which);
+    QFileDialog* OpenDialog2 = nullptr;
+    QFileDialog* SaveDialog2 = nullptr;
 
   protected:
     void showEvent(QShowEvent* event) override;

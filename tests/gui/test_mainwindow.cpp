@@ -101,6 +101,14 @@ class MainWindowTest : public WindowTest {
         QVERIFY(!f.Edit1->testAttribute(Qt::WA_InputMethodEnabled));
         QVERIFY(f.Edit1->text().isEmpty());
 
+        // Made on first use, once.
+        QVERIFY(f.OpenDialog2 == nullptr && f.SaveDialog2 == nullptr);
+        QFileDialog* open = f.FileDialog(linewidth::SettingsDialog::Open);
+        QFileDialog* save = f.FileDialog(linewidth::SettingsDialog::Save);
+        QVERIFY(open != nullptr && save != nullptr && open != save);
+        QCOMPARE(open, f.OpenDialog2);
+        QCOMPARE(save, f.SaveDialog2);
+        QCOMPARE(f.FileDialog(linewidth::SettingsDialog::Open), open);
         QCOMPARE(f.OpenDialog2->windowTitle(), Q(layout::kOpenDialogTitle));
         QCOMPARE(f.SaveDialog2->windowTitle(), Q(layout::kSaveDialogTitle));
         for (QFileDialog* d : {f.OpenDialog2, f.SaveDialog2}) {
