@@ -528,7 +528,8 @@ class TJGdata {
     void S_EntSldG(int32_t no, const Overrides& ov);
     void ReEmitOne(const TJwwEntNo& e, const Overrides& ov);
     // S_EntAll's pass from position i on; with a line limit it stops after the entity that
-    // brings the buffer to that many lines. False when the Escape key stopped it.
+    // brings the buffer to that many lines, and without one it reserves the buffer's room for
+    // the whole run ahead. False when the Escape key stopped it.
     bool ReEmitFrom(int32_t& i, const Overrides& ov, int32_t lineLimit);
     // SaveTempFile's target checks and replacing write, with the bytes fill gives (see
     // textfile::WritePieces).
