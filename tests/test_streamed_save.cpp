@@ -137,9 +137,9 @@ TEST(StreamedSave, FailedWriteLeavesTheDrawingAsItWas) {
 
 // Escape pressed after a slice was written, and from then on the disk fails: the slices already
 // written never reach the host's file, which stays as it was.
+int g_polls = 0;
 bool EscapeAndFullDisk() {
-    static int polls = 0;
-    if (++polls < 900) return false;
+    if (++g_polls < 900) return false;
     textfile::testing::FailWritesAfter(0);
     return true;
 }
@@ -149,6 +149,7 @@ TEST(StreamedSave, EscapeNeverLetsTheSlicesWrittenReachTheFile) {
     WriteAll(dir / "JWC_TEMP.TXT", "the host's drawing\r\n");
     TJGdata g;
     Build(g, false);
+    g_polls = 0;
     SetEscProbe(&EscapeAndFullDisk);
     const bool written = g.SaveEntAll(U16(dir / "JWC_TEMP.TXT"), -1, -1, -1, -1, -1, -1, -1, 0);
     SetEscProbe(nullptr);

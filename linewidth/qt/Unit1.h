@@ -50,7 +50,7 @@ class TForm1 : public QWidget, public linewidth::FormFlow {
     QPushButton* Button3;
     QPushButton* Button4;
     // The settings files' dialogs, made on their first use: a file dialog reads the folders and
-    // the file types' icons as it is made, which took half the window's start-up.
+    // the file types' icons as it is made, which took two thirds of the window's start on X.
     QFileDialog* FileDialog(linewidth::SettingsDialog which);
     QFileDialog* OpenDialog2 = nullptr;
     QFileDialog* SaveDialog2 = nullptr;
