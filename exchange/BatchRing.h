@@ -15,6 +15,19 @@
 
 #include "Platform.h"
 
+// Starts fn on thread t when the process may run on two processors and a thread can be had;
+// false otherwise, and the caller does the work itself.
+template <class Fn>
+bool StartSecondThread(std::thread& t, Fn&& fn) {
+    if (platform::UsableProcessors() < 2) return false;
+    try {
+        t = std::thread(std::forward<Fn>(fn));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
 template <class Batch, int64_t kSlots = 4>
 class BatchRing {
   public:
@@ -30,17 +43,10 @@ class BatchRing {
         thread_.join();
     }
 
-    // Starts the producer when the process may run on two processors and a thread can be had;
-    // false otherwise, and the caller does the work itself.
+    // Starts the producer on a thread of its own (see StartSecondThread).
     template <class Producer>
     bool Start(Producer&& producer) {
-        if (platform::UsableProcessors() < 2) return false;
-        try {
-            thread_ = std::thread(std::forward<Producer>(producer));
-        } catch (const std::system_error&) {
-            return false;
-        }
-        return true;
+        return StartSecondThread(thread_, std::forward<Producer>(producer));
     }
     bool Started() const { return thread_.joinable(); }
 

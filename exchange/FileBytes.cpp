@@ -5,22 +5,23 @@
 
 namespace {
 
-constexpr std::size_t kChunk = 4096;             // lines
-constexpr std::size_t kAheadFrom = 16 * kChunk;  // smaller buffers are written on one thread
+constexpr std::size_t kAheadFrom = 16 * kChunkLines;  // smaller buffers are written on one thread
 
 }  // namespace
 
-FileBytes::FileBytes(const TJGdata& d, bool continued)
-    : d_(d),
-      n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0),
-      chunks_((n_ + kChunk - 1) / kChunk),
-      started_(continued) {
+void EncodeChunk(const TJwwTextArray& lines, std::size_t n, bool utf8, std::size_t c,
+                 std::string& out) {
+    const std::size_t end = std::min(n, (c + 1) * kChunkLines);
+    for (std::size_t k = c * kChunkLines; k < end; ++k) lines.AppendEncoded(out, k, utf8);
+}
+
+FileBytes::FileBytes(const TJGdata& d)
+    : d_(d), n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0), chunks_(ChunksOf(n_)) {
     if (n_ >= kAheadFrom) ring_.Start([this] { Run(); });
 }
 
 void FileBytes::Encode(std::string& out, std::size_t chunk) const {
-    const std::size_t end = std::min(n_, (chunk + 1) * kChunk);
-    for (std::size_t k = chunk * kChunk; k < end; ++k) d_.t_Mem.AppendEncoded(out, k, d_.MojiCode);
+    EncodeChunk(d_.t_Mem, n_, d_.MojiCode, chunk, out);
 }
 
 void FileBytes::Run() {

@@ -10,11 +10,19 @@
 #include "BatchRing.h"
 #include "JwwGaibu.h"
 
+// The lines of a buffer are encoded a chunk of lines at a time.
+inline constexpr std::size_t kChunkLines = 4096;
+inline std::size_t ChunksOf(std::size_t lines) {
+    return (lines + kChunkLines - 1) / kChunkLines;
+}
+// Appends chunk c of the first n lines, each followed by CR LF.
+void EncodeChunk(const TJwwTextArray& lines, std::size_t n, bool utf8, std::size_t c,
+                 std::string& out);
+
 class FileBytes {
   public:
-    // The buffer must not change while this object lives. Continued lines follow others in the
-    // same file: no byte order mark before them, and nothing at all for an empty buffer.
-    explicit FileBytes(const TJGdata& d, bool continued = false);
+    // The buffer must not change while this object lives.
+    explicit FileBytes(const TJGdata& d);
     ~FileBytes() { ring_.Join(); }
     FileBytes(const FileBytes&) = delete;
     FileBytes& operator=(const FileBytes&) = delete;
@@ -30,6 +38,6 @@ class FileBytes {
     std::size_t n_;       // lines
     std::size_t chunks_;  // chunks of lines
     std::size_t next_ = 0;
-    bool started_;
+    bool started_ = false;
     BatchRing<std::string> ring_;  // the odd chunks, encoded ahead
 };

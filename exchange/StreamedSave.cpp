@@ -1,19 +1,20 @@
 // The re-emission written as it is made. A rewrite re-emits the whole store into the output
 // buffer and then saves the buffer; for a large drawing the buffer is about as large as the file,
 // and holding it whole beside the store sets the peak memory of the run. Here the buffer holds
-// one slice of lines at a time: the slice is written, the buffer begun again, and the next slice
-// re-emitted. The bytes are the same, since the re-emission carries nothing but its write cache
+// one slice of lines at a time: the slice is moved out to be encoded and written, the buffer
+// begun again, and the next slice re-emitted, on a second thread when there is one (see
+// SlicedBytes). The bytes are the same, since the re-emission carries nothing but its write cache
 // from one entity to the next and the file is the buffer's lines in order.
 #include <optional>
 
-#include "FileBytes.h"
 #include "JwwGaibu.h"
+#include "SlicedBytes.h"
 #include "TextFile.h"
 
 namespace {
 
-// Enough lines that the file's encoder runs on two threads within a slice (see FileBytes), few
-// enough that the slice stays a few megabytes.
+// Many chunks of lines to share between two threads, few enough that a slice stays a few
+// megabytes.
 constexpr int32_t kSliceLines = 1 << 17;
 
 }  // namespace
@@ -23,35 +24,30 @@ bool TJGdata::SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32
     const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
     int32_t i = 0;
-    bool aborted = false;
-    bool last = false;       // the slice being written ends the file
-    bool continued = false;  // slices were written before it
-    std::optional<FileBytes> bytes;
-    const auto fill = [&](std::string& out) {
-        for (;;) {
-            if (bytes) {
-                if (bytes->Next(out, textfile::kWritePiece)) return true;
-                bytes.reset();
-                if (last) return false;
-                t_Mem.clear();
-                t_MemN = 0;
-                continued = true;
-                if (out.size() >= textfile::kWritePiece) return true;
-            }
-            if (!ReEmitFrom(i, ov, kSliceLines)) {
-                aborted = true;
-                return false;
-            }
-            if (i == EntN) {
-                S_LGrp(CurLGrp);
-                S_Lay(CurLay);
-                last = true;
-            }
-            bytes.emplace(*this, continued);
+    // Re-emits the next slice into the buffer and moves it out, the buffer taking the slice's
+    // old blocks; false when Escape was pressed. The closing records follow the last entity.
+    const auto reEmit = [&](SlicedBytes::Slice& s) {
+        if (!ReEmitFrom(i, ov, kSliceLines)) return false;
+        s.last = i == EntN;
+        if (s.last) {
+            S_LGrp(CurLGrp);
+            S_Lay(CurLay);
         }
+        s.n = t_MemN;
+        std::swap(s.lines, t_Mem);
+        t_Mem.clear();
+        t_MemN = 0;
+        return true;
+    };
+    bool aborted = false;
+    std::optional<SlicedBytes> bytes(std::in_place, reEmit, MojiCode);
+    const auto fill = [&](std::string& out) {
+        if (bytes->Next(out, textfile::kWritePiece)) return true;
+        aborted = bytes->Cut();
+        return false;
     };
     bool written = ReplaceTempFile(fn, fill, &aborted);
-    bytes.reset();  // its encoder reads the buffer
+    bytes.reset();  // the re-emission ends before the store is touched again
     StopJwwGaibu();
     if (aborted) {
         // The file S_EntAll and SaveTempFile would leave: nothing of the slices written so far,

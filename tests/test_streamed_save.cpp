@@ -82,6 +82,25 @@ std::string Reference(const Case& c, const TempDir& dir) {
     return ReadAll(dir / "reference.txt");
 }
 
+// The streamed file against the reference, with Escape as the case says.
+void Compare(const Case& c) {
+    const TempDir dir;
+    const std::string want = Reference(c, dir);
+    const int polls = EscapeFrom::Polls();
+
+    WriteAll(dir / "JWC_TEMP.TXT", "the host's drawing\r\n");
+    TJGdata g;
+    Build(g, c.utf8);
+    const EscapeFrom esc(c.escapeFrom);
+    EXPECT_TRUE(g.SaveEntAll(U16(dir / "JWC_TEMP.TXT"), -1, -1, c.colour, -1, c.width, -1, -1, 0));
+    EXPECT_EQ(EscapeFrom::Polls(), polls);
+    const std::string got = ReadAll(dir / "JWC_TEMP.TXT");
+    EXPECT_EQ(got.size(), want.size());
+    EXPECT_TRUE(got == want);
+    EXPECT_EQ(g.t_MemN, 0);
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT", "reference.txt"}));
+}
+
 TEST(StreamedSave, WritesTheFileTheReEmissionAndTheSaveWrite) {
     // 108,000 entities (the solids of one point are not stored), 271,558 lines, 3.8 MB: three
     // slices. Escape is polled at every 100th entity, 1,080 times; the first slice ends near
@@ -96,24 +115,16 @@ TEST(StreamedSave, WritesTheFileTheReEmissionAndTheSaveWrite) {
         {"Escape in the last slice", true, 1060, -1, -1},
         {"Escape at the last poll", false, 1080, -1, -1},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const TempDir dir;
-        const std::string want = Reference(c, dir);
-        const int polls = EscapeFrom::Polls();
-
-        WriteAll(dir / "JWC_TEMP.TXT", "the host's drawing\r\n");
-        TJGdata g;
-        Build(g, c.utf8);
-        const EscapeFrom esc(c.escapeFrom);
-        EXPECT_TRUE(
-            g.SaveEntAll(U16(dir / "JWC_TEMP.TXT"), -1, -1, c.colour, -1, c.width, -1, -1, 0));
-        EXPECT_EQ(EscapeFrom::Polls(), polls);
-        const std::string got = ReadAll(dir / "JWC_TEMP.TXT");
-        EXPECT_EQ(got.size(), want.size());
-        EXPECT_TRUE(got == want);
-        EXPECT_EQ(g.t_MemN, 0);
-        EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT", "reference.txt"}));
+    // The next slice is re-emitted on a second thread where there is one, here on this one.
+    for (int pinned = 0; pinned < 2; ++pinned) {
+        const auto one = pinned == 1 ? q907test::OnOneProcessor() : nullptr;
+        if (pinned == 1) {
+            ASSERT_NE(one, nullptr);
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << c.name << (pinned == 1 ? ", one processor" : ""));
+            Compare(c);
+        }
     }
 }
 
