@@ -5,8 +5,8 @@
 #include "BatchRing.h"
 #include "FileBytes.h"
 
-SlicedBytes::SlicedBytes(Fill fill, bool utf8) : fill_(std::move(fill)), utf8_(utf8) {
-    StartSecondThread(thread_, [this] { Run(); });
+SlicedBytes::SlicedBytes(Fill fill, bool utf8, bool ahead) : fill_(std::move(fill)), utf8_(utf8) {
+    if (ahead) StartSecondThread(thread_, [this] { Run(); });
 }
 
 SlicedBytes::~SlicedBytes() {

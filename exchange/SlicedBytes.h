@@ -29,7 +29,8 @@ class SlicedBytes {
     // ends early. The slice's lines are those of a slice two before it, to be reused.
     using Fill = std::function<bool(Slice&)>;
 
-    SlicedBytes(Fill fill, bool utf8);
+    // With `ahead`, a second thread is started where the process may run on two processors.
+    SlicedBytes(Fill fill, bool utf8, bool ahead);
     ~SlicedBytes();
     SlicedBytes(const SlicedBytes&) = delete;
     SlicedBytes& operator=(const SlicedBytes&) = delete;

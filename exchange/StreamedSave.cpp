@@ -16,6 +16,9 @@ namespace {
 // Many chunks of lines to share between two threads, few enough that a slice stays a few
 // megabytes.
 constexpr int32_t kSliceLines = 1 << 17;
+// Smaller stores, a few slices' worth of lines at most, are written on one thread: starting a
+// second one costs more than it saves there.
+constexpr int32_t kAheadFrom = 1 << 15;
 
 }  // namespace
 
@@ -40,7 +43,7 @@ bool TJGdata::SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32
         return true;
     };
     bool aborted = false;
-    std::optional<SlicedBytes> bytes(std::in_place, reEmit, MojiCode);
+    std::optional<SlicedBytes> bytes(std::in_place, reEmit, MojiCode, EntN >= kAheadFrom);
     const auto fill = [&](std::string& out) {
         if (bytes->Next(out, textfile::kWritePiece)) return true;
         aborted = bytes->Cut();
