@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,13 +17,14 @@
 // a fault (which the reader keeps), the end of the text, or stop() between pieces.
 template <class Fn, class Stop>
 void FeedFile(textfile::FileReader& f, textfile::LineDecoder& dec, Fn&& fn, Stop&& stop) {
-    // Big enough to make the calls few, small enough to stay in the caches.
+    // Big enough to make the calls few, small enough to stay in the caches. Left uninitialised:
+    // only the pages a read fills are touched, a few for a small file.
     constexpr std::size_t kPiece = 1 << 18;
-    std::string piece(kPiece, '\0');
+    const auto piece = std::make_unique_for_overwrite<char[]>(kPiece);
     while (!stop()) {
-        const std::size_t got = f.Read(piece.data(), piece.size());
+        const std::size_t got = f.Read(piece.get(), kPiece);
         if (!f.result().ok()) break;
-        if (!dec.Feed(std::string_view(piece.data(), got), fn)) break;
+        if (!dec.Feed(std::string_view(piece.get(), got), fn)) break;
         if (f.ended()) {
             dec.Finish(fn);
             break;
