@@ -42,9 +42,9 @@ void FileBytes::Run() {
 bool FileBytes::Next(std::string& out, std::size_t piece) {
     if (!started_) {
         started_ = true;
-        if (d_.MojiCode) out += "\xEF\xBB\xBF";
+        if (d_.MojiCode) out += kUtf8Mark;
         if (n_ == 0) {
-            out += "hq\r\n";
+            out += kNoLines;
             return false;
         }
     }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "BatchRing.h"
 #include "JwwGaibu.h"
@@ -18,6 +19,9 @@ inline std::size_t ChunksOf(std::size_t lines) {
 // Appends chunk c of the first n lines, each followed by CR LF.
 void EncodeChunk(const TJwwTextArray& lines, std::size_t n, bool utf8, std::size_t c,
                  std::string& out);
+// A UTF-8 file begins with the byte order mark; the file of a buffer without lines is "hq".
+inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+inline constexpr std::string_view kNoLines = "hq\r\n";
 
 class FileBytes {
   public:

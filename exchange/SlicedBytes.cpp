@@ -99,7 +99,7 @@ bool SlicedBytes::Next(std::string& out, std::size_t piece) {
             const auto n = static_cast<std::size_t>(s.n);
             if (!started_) {
                 started_ = true;
-                if (utf8_) out += "\xEF\xBB\xBF";
+                if (utf8_) out += kUtf8Mark;
             }
             if (next_ == ChunksOf(n)) {
                 lines_ += n;
@@ -107,7 +107,7 @@ bool SlicedBytes::Next(std::string& out, std::size_t piece) {
                 next_ = 0;
                 cv_.notify_all();
                 if (!s.last) continue;
-                if (lines_ == 0) out += "hq\r\n";  // the file of an empty buffer
+                if (lines_ == 0) out += kNoLines;
                 return false;
             }
             if (out.size() >= piece) return true;

@@ -3,8 +3,9 @@
 // filled meanwhile. With two processors a second thread does whatever is free to do, filling
 // the next slice first (it is the one step that cannot be shared) and otherwise encoding a chunk
 // nobody has taken; the caller's thread hands the chunks out, encoding the next one itself when
-// nobody has taken it and doing other free work when the second thread still holds it. Neither
-// thread waits while there is work, and the two never both fill a slice.
+// nobody has taken it, and a later one while the second thread still holds it. Only the second
+// thread fills then, so that the caller's thread is free to hand out. On one processor the
+// caller's thread does it all.
 #pragma once
 
 #include <array>
@@ -25,8 +26,8 @@ class SlicedBytes {
         int32_t n = 0;      // lines
         bool last = false;  // no slice follows
     };
-    // Fills the next slice, on either thread but never on both at once; false when the output
-    // ends early. The slice's lines are those of a slice two before it, to be reused.
+    // Fills the next slice, on the second thread when there is one; false when the output ends
+    // early. The slice's lines are those of a slice two before it, to be reused.
     using Fill = std::function<bool(Slice&)>;
 
     // With `ahead`, a second thread is started where the process may run on two processors.
