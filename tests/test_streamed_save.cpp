@@ -3,6 +3,7 @@
 // and with the disk failing part way.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "JwwGaibu.h"
@@ -144,6 +145,24 @@ TEST(StreamedSave, FailedWriteLeavesTheDrawingAsItWas) {
         EXPECT_EQ(ReadAll(dir / "JWC_TEMP.TXT"), "the host's drawing\r\n");
         EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
     }
+}
+
+// The host's drawing held without sharing by another program (a scanner, a sync client) for
+// longer than the replace is retried: the streamed rewrite, on two threads, leaves it as it was
+// and no temporary file.
+TEST(StreamedSave, HeldDrawingIsKept) {
+    const TempDir dir;
+    const auto exchange = dir / "JWC_TEMP.TXT";
+    WriteAll(exchange, "the host's drawing\r\n");
+    std::shared_ptr<void> held = q907test::HoldFile(exchange, 0);
+    if (held == nullptr) GTEST_SKIP() << "no share modes here";
+    TJGdata g;
+    Build(g, false);
+    const bool written = g.SaveEntAll(U16(exchange), -1, -1, -1, -1, -1, -1, -1, 0);
+    held.reset();
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadAll(exchange), "the host's drawing\r\n");
+    EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"JWC_TEMP.TXT"}));
 }
 
 // Escape pressed after a slice was written, and from then on the disk fails: the slices already
