@@ -9,19 +9,30 @@ constexpr std::size_t kAheadFrom = 16 * kChunkLines;  // smaller buffers are wri
 
 }  // namespace
 
-void EncodeChunk(const TJwwTextArray& lines, std::size_t n, bool utf8, std::size_t c,
+void EncodeChunk(const TJwwTextArray& lines, std::size_t n, textfile::Encoding enc, std::size_t c,
                  std::string& out) {
     const std::size_t end = std::min(n, (c + 1) * kChunkLines);
-    for (std::size_t k = c * kChunkLines; k < end; ++k) lines.AppendEncoded(out, k, utf8);
+    for (std::size_t k = c * kChunkLines; k < end; ++k) lines.AppendEncoded(out, k, enc);
+}
+
+void AppendFileStart(std::string& out, textfile::Encoding enc) {
+    out += textfile::MarkOf(enc);
+}
+
+void AppendNoLines(std::string& out, textfile::Encoding enc) {
+    textfile::AppendEncodedLine(out, u"hq", enc);
 }
 
 FileBytes::FileBytes(const TJGdata& d)
-    : d_(d), n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0), chunks_(ChunksOf(n_)) {
+    : d_(d),
+      enc_(d.OutputEncoding()),
+      n_(d.t_MemN > 0 ? static_cast<std::size_t>(d.t_MemN) : 0),
+      chunks_(ChunksOf(n_)) {
     if (n_ >= kAheadFrom) ring_.Start([this] { Run(); });
 }
 
 void FileBytes::Encode(std::string& out, std::size_t chunk) const {
-    EncodeChunk(d_.t_Mem, n_, d_.MojiCode, chunk, out);
+    EncodeChunk(d_.t_Mem, n_, enc_, chunk, out);
 }
 
 void FileBytes::Run() {
@@ -42,9 +53,9 @@ void FileBytes::Run() {
 bool FileBytes::Next(std::string& out, std::size_t piece) {
     if (!started_) {
         started_ = true;
-        if (d_.MojiCode) out += kUtf8Mark;
+        AppendFileStart(out, enc_);
         if (n_ == 0) {
-            out += kNoLines;
+            AppendNoLines(out, enc_);
             return false;
         }
     }

@@ -1,6 +1,6 @@
-// The bytes SaveTempFile writes, a piece at a time: the UTF-8 mark when the file is UTF-8, then
-// every line of the output buffer ("hq" when it is empty), each followed by CR LF. The lines of
-// a large buffer are encoded on two threads: a second thread encodes every other chunk of lines
+// The bytes SaveTempFile writes, a piece at a time: the byte order mark of the file's encoding,
+// then every line of the output buffer ("hq" when it is empty), each followed by CR LF. The lines
+// of a large buffer are encoded on two threads: a second thread encodes every other chunk of lines
 // ahead while this one encodes the rest and the caller writes.
 #pragma once
 
@@ -17,11 +17,12 @@ inline std::size_t ChunksOf(std::size_t lines) {
     return (lines + kChunkLines - 1) / kChunkLines;
 }
 // Appends chunk c of the first n lines, each followed by CR LF.
-void EncodeChunk(const TJwwTextArray& lines, std::size_t n, bool utf8, std::size_t c,
+void EncodeChunk(const TJwwTextArray& lines, std::size_t n, textfile::Encoding enc, std::size_t c,
                  std::string& out);
-// A UTF-8 file begins with the byte order mark; the file of a buffer without lines is "hq".
-inline constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
-inline constexpr std::string_view kNoLines = "hq\r\n";
+// A file begins with its encoding's byte order mark, if it has one; the file of a buffer
+// without lines is "hq".
+void AppendFileStart(std::string& out, textfile::Encoding enc);
+void AppendNoLines(std::string& out, textfile::Encoding enc);
 
 class FileBytes {
   public:
@@ -39,6 +40,7 @@ class FileBytes {
     void Run();
 
     const TJGdata& d_;
+    textfile::Encoding enc_;
     std::size_t n_;       // lines
     std::size_t chunks_;  // chunks of lines
     std::size_t next_ = 0;

@@ -164,7 +164,7 @@ class TJwwTextArray {
     void PutNumbers(std::size_t k, std::string_view head, std::span<const double> reals,
                     std::optional<int32_t> tail);
     // Appends entry k in the encoding of the exchange file, followed by CR LF.
-    void AppendEncoded(std::string& out, std::size_t k, bool utf8) const;
+    void AppendEncoded(std::string& out, std::size_t k, textfile::Encoding enc) const;
 
     // Room for entries and for the bytes of their texts, ahead of growth.
     void reserve(std::size_t entries, std::size_t bytes);
@@ -257,7 +257,7 @@ class TJGdata {
 
   public:
     // Drawing settings.
-    bool MojiCode;  // read as UTF-8, written back as UTF-8
+    bool MojiCode;  // read as UTF-8, written back as UTF-8 (see OutputEncoding)
     double Jikukaku;
     std::u16string ZumenFile;
     std::array<double, 16> LGrpScale;
@@ -349,16 +349,26 @@ class TJGdata {
     // read; TempRead tells what went wrong otherwise, TempEncoding what the file was written in.
     bool OpenTempFile(const std::u16string& fn);
     textfile::ReadResult TempRead;
-    textfile::Encoding TempEncoding = textfile::Encoding::Cp932;
+    textfile::Encoding TempEncoding = textfile::SystemEncoding();
     // The same reading on bytes held in memory (decoding, line splitting, every line parsed).
     void OpenTempBytes(std::string_view bytes);
 
     // ---- Output buffer and attribute writers (Writers.cpp)
     void SendMem(std::u16string_view s);
-    // Writes the buffer ("hq" when empty) with CR LF line ends, UTF-8 with its mark when
-    // MojiCode, else CP932, through a temporary file that takes the place of fn only when
-    // complete: a failed write leaves fn as it was. True when written.
+    // What SaveTempFile writes in: the encoding the file was read in, so that every text goes
+    // back as the bytes it came from. With MojiCode UTF-8, with its mark unless the file read
+    // had none; a UTF-16 file in UTF-16 of its byte order, with its mark; otherwise the
+    // system's ANSI code page.
+    textfile::Encoding OutputEncoding() const;
+    // Writes the buffer ("hq" when empty) with CR LF line ends in OutputEncoding() through a
+    // temporary file that takes the place of fn only when complete: a failed write leaves fn as
+    // it was. True when written.
     bool SaveTempFile(const std::u16string& fn);
+    // With TempGuard set, SaveTempFile and SaveEntAll replace fn only while it is still the
+    // file OpenTempFile read (TempRead): a file that another program changed since is left as
+    // that program left it, and TempChanged tells so.
+    bool TempGuard = false;
+    bool TempChanged = false;
     // The exact bytes SaveTempFile writes.
     std::string TempFileBytes() const;
     void S_Init();

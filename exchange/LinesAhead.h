@@ -64,6 +64,6 @@ class LinesAhead {
 
     textfile::FileReader& f_;
     int64_t next_ = 0;
-    textfile::Encoding encoding_ = textfile::Encoding::Cp932;
+    textfile::Encoding encoding_ = textfile::SystemEncoding();
     BatchRing<Batch> ring_;
 };

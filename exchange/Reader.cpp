@@ -122,11 +122,15 @@ bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
     return true;
 }
 
+bool IsUtf8(textfile::Encoding e) {
+    return e == textfile::Encoding::Utf8 || e == textfile::Encoding::Utf8NoMark;
+}
+
 }  // namespace
 
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
-    TempEncoding = textfile::Encoding::Cp932;
+    TempEncoding = textfile::SystemEncoding();
     // The file is read in pieces and decoded line by line: only a few pieces and lines are
     // held at a time.
     textfile::FileReader f(ToPath(fn));
@@ -141,7 +145,7 @@ bool TJGdata::OpenTempFile(const std::u16string& fn) {
         FeedFile(f, dec, readLine, [] { return false; });
         TempEncoding = dec.encoding();
     }
-    MojiCode = TempEncoding == textfile::Encoding::Utf8;
+    MojiCode = IsUtf8(TempEncoding);
     TempRead = f.result();
     return TempRead.ok();
 }
@@ -155,7 +159,8 @@ void TJGdata::OpenTempBytes(std::string_view bytes) {
         JwwReader::ReadLine(*this, rd, line);
     };
     if (dec.Feed(bytes, readLine)) dec.Finish(readLine);
-    MojiCode = dec.encoding() == textfile::Encoding::Utf8;
+    TempEncoding = dec.encoding();
+    MojiCode = IsUtf8(TempEncoding);
 }
 
 void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {

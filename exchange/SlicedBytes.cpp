@@ -5,7 +5,8 @@
 #include "BatchRing.h"
 #include "FileBytes.h"
 
-SlicedBytes::SlicedBytes(Fill fill, bool utf8, bool ahead) : fill_(std::move(fill)), utf8_(utf8) {
+SlicedBytes::SlicedBytes(Fill fill, textfile::Encoding enc, bool ahead)
+    : fill_(std::move(fill)), enc_(enc) {
     if (ahead) StartSecondThread(thread_, [this] { Run(); });
 }
 
@@ -66,7 +67,7 @@ bool SlicedBytes::EncodeAhead(Lock& lock) {
         std::exception_ptr failure;
         try {
             slot->bytes.clear();
-            EncodeChunk(s.lines, static_cast<std::size_t>(s.n), utf8_, slot->chunk, slot->bytes);
+            EncodeChunk(s.lines, static_cast<std::size_t>(s.n), enc_, slot->chunk, slot->bytes);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -99,7 +100,7 @@ bool SlicedBytes::Next(std::string& out, std::size_t piece) {
             const auto n = static_cast<std::size_t>(s.n);
             if (!started_) {
                 started_ = true;
-                if (utf8_) out += kUtf8Mark;
+                AppendFileStart(out, enc_);
             }
             if (next_ == ChunksOf(n)) {
                 lines_ += n;
@@ -107,7 +108,7 @@ bool SlicedBytes::Next(std::string& out, std::size_t piece) {
                 next_ = 0;
                 cv_.notify_all();
                 if (!s.last) continue;
-                if (lines_ == 0) out += kNoLines;
+                if (lines_ == 0) AppendNoLines(out, enc_);
                 return false;
             }
             if (out.size() >= piece) return true;
@@ -115,7 +116,7 @@ bool SlicedBytes::Next(std::string& out, std::size_t piece) {
                 // Nobody has it: encoded straight into the output.
                 Taken(out_) = next_ + 1;
                 lock.unlock();
-                EncodeChunk(s.lines, n, utf8_, next_, out);
+                EncodeChunk(s.lines, n, enc_, next_, out);
                 lock.lock();
                 ++next_;
                 continue;

@@ -31,7 +31,7 @@ class SlicedBytes {
     using Fill = std::function<bool(Slice&)>;
 
     // With `ahead`, a second thread is started where the process may run on two processors.
-    SlicedBytes(Fill fill, bool utf8, bool ahead);
+    SlicedBytes(Fill fill, textfile::Encoding enc, bool ahead);
     ~SlicedBytes();
     SlicedBytes(const SlicedBytes&) = delete;
     SlicedBytes& operator=(const SlicedBytes&) = delete;
@@ -61,7 +61,7 @@ class SlicedBytes {
     void Run();
 
     Fill fill_;
-    bool utf8_;
+    textfile::Encoding enc_;
     std::array<Slice, 2> slices_;
     std::array<Ahead, 4> ahead_;
 

@@ -46,7 +46,7 @@ bool TJGdata::SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32
     // Made at the first piece: a target refused before anything is written costs no re-emission.
     std::optional<SlicedBytes> bytes;
     const auto fill = [&](std::string& out) {
-        if (!bytes) bytes.emplace(reEmit, MojiCode, EntN >= kAheadFrom);
+        if (!bytes) bytes.emplace(reEmit, OutputEncoding(), EntN >= kAheadFrom);
         if (bytes->Next(out, textfile::kWritePiece)) return true;
         aborted = bytes->Cut();
         return false;

@@ -228,17 +228,18 @@ void TJwwTextArray::PutNumbers(std::size_t k, std::string_view head, std::span<c
     Written(bytes, kNumbers);
 }
 
-void TJwwTextArray::AppendEncoded(std::string& out, std::size_t k, bool utf8) const {
+void TJwwTextArray::AppendEncoded(std::string& out, std::size_t k, textfile::Encoding enc) const {
+    const bool wideOut = enc == textfile::Encoding::Utf16LE || enc == textfile::Encoding::Utf16BE;
     if (k >= ends_.size()) {
-        out += "\r\n";
+        textfile::AppendEncodedLine(out, {}, enc);
         return;
     }
     const Span sp = At(k);
-    if (sp.form == kWide) {
-        textfile::AppendEncodedLine(out, (*this)[k], utf8);
+    if (sp.form == kWide || wideOut) {
+        textfile::AppendEncodedLine(out, (*this)[k], enc);
         return;
     }
-    // ASCII bytes are the same in UTF-8 and CP932.
+    // ASCII bytes are the same in UTF-8 and every code page.
     if (sp.form == kNumbers) {
         AppendNumbers(out, sp.data);
     } else {

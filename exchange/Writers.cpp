@@ -64,6 +64,14 @@ void TJGdata::SendNumbers(std::string_view head, std::initializer_list<double> r
     t_Mem.PutNumbers(NextMem(), head, std::span(reals.begin(), reals.size()), tail);
 }
 
+textfile::Encoding TJGdata::OutputEncoding() const {
+    using textfile::Encoding;
+    if (MojiCode)
+        return TempEncoding == Encoding::Utf8NoMark ? Encoding::Utf8NoMark : Encoding::Utf8;
+    if (TempEncoding == Encoding::Utf16LE || TempEncoding == Encoding::Utf16BE) return TempEncoding;
+    return textfile::SystemEncoding();
+}
+
 std::string TJGdata::TempFileBytes() const {
     std::string out;
     FileBytes bytes(*this);
@@ -97,7 +105,11 @@ bool TJGdata::ReplaceTempFile(const std::u16string& fn,
     if (kind == platform::FileKind::Folder || kind == platform::FileKind::Device) return false;
     // The new file is written beside the old one and takes its place only when complete: a
     // write that fails leaves the old file exactly as it was, so it is never deleted.
-    return textfile::WritePieces(p, fill, abandoned);
+    if (!TempGuard) return textfile::WritePieces(p, fill, abandoned);
+    textfile::KeepChanges keep{TempRead};
+    const bool written = textfile::WritePieces(p, fill, abandoned, &keep);
+    TempChanged = keep.changed;
+    return written;
 }
 
 void TJGdata::S_Init() {

@@ -26,7 +26,7 @@ inline linewidth::Settings SettingsFromBytes(std::string_view bytes) {
 inline std::string SettingsBytes(linewidth::Settings& s) {
     linewidth::ClampWidths(s);
     const std::vector<std::u16string> lines = linewidth::SettingsLines(s);
-    return textfile::EncodeLines(lines.data(), lines.size(), true);
+    return textfile::EncodeLines(lines.data(), lines.size(), textfile::Encoding::Utf8);
 }
 
 inline std::string SettingsFault(std::string_view input) {

@@ -12,6 +12,13 @@
 #include <string_view>
 #include <vector>
 
+#include "TextFile.h"
+
+// The two byte encodings the writers were first built for: UTF-8 with its mark, or code page 932.
+inline textfile::Encoding Utf8Or932(bool utf8) {
+    return utf8 ? textfile::Encoding::Utf8 : textfile::Encoding::Cp932;
+}
+
 namespace q907test {
 
 // A fresh, empty folder for the running test, named after the test and the process so that

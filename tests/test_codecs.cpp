@@ -56,15 +56,23 @@ TEST(Cp932, ReadsCharactersAndStrayBytes) {
         {"\x82\xA0\x8A\xBF\x8E\x9A", u"あ漢字"},
         {"\xB1\xDF", u"ｱﾟ"},                             // half-width katakana
         {"\x83\x5C\x95\x5C", u"ソ表"},                   // second bytes in the ASCII range
-        {"\x87\x40\xED\x40\xFA\x40", u"①\u7E8A\u2170"},  // NEC and IBM extensions
+        {"\x87\x40\xFA\x5C\xFA\x40", u"①\u7E8A\u2170"},  // NEC and IBM extensions
         {"\xF0\x40", u"\uE000"},                         // user-defined area
         {"\x1A\x1C\x7F", u"\x1A\x1C\x7F"},               // control bytes stand for themselves
         {"\x80\xA0\xFD\xFE\xFF", u"\u0080\uF8F0\uF8F1\uF8F2\uF8F3"},  // as Windows reads them
-        {"\x85\x40", u"\uFFFD"},                                      // a pair without a character
-        {"a\x82", u"a\uFFFD"},                                        // lead byte at the end
-        {"\x82 b", u"\uFFFD b"},      // lead byte before a non-trail byte
-        {"\x82\x7F", u"\uFFFD\x7F"},  // 0x7F is never a second byte
-        {"\x81\xFD", u"\uFFFD\uF8F1"},
+        // Bytes kept as escape units: a pair without a character, a lead byte without its trail
+        // byte (0x7F is never one), the second code of a character that has two.
+        {"\x85\x40", u"\xDC85@"},
+        {"\x85\x80", u"\xDC85\xDC80"},
+        {"a\x82", u"a\xDC82"},
+        {"\x82 b", u"\xDC82 b"},
+        {"\x82\x7F", u"\xDC82\x7F"},
+        {"\x81\xFD", u"\xDC81\uF8F1"},
+        {"\x87\x90", u"\xDC87\xDC90"},  // U+2252, written 81 E0
+        {"\xED\x40", u"\xDCED@"},       // U+7E8A, written FA 5C
+        {"\xEE\xEF", u"\xDCEE\xDCEF"},  // U+2170, written FA 40
+        {"\xFA\x4A", u"\xDCFAJ"},       // U+2160, written 87 54
+        {"\xFA\x54", u"\xDCFAT"},       // U+FFE2, written 81 CA
     };
     for (const Row& r : rows) EXPECT_EQ(Hex(FromCp932(r.bytes)), Hex(r.text)) << Hex(r.bytes);
 }
@@ -81,32 +89,41 @@ TEST(Cp932, WritesCharactersAndQuestionMarks) {
         {"A??", std::u16string{u'A', 0xDE00, 0xD83D}},  // lone surrogates
         {"?", u"\uFFFD"},
         {"\x81\x45", u"・"},
+        {"\x85\x40\x87\x90\xFF\x82", u"\xDC85@\xDC87\xDC90\xDCFF\xDC82"},  // escape units
         {std::string(1, '\0'), std::u16string(1, u'\0')},
     };
     for (const Row& r : rows) EXPECT_EQ(Hex(ToCp932(r.text)), Hex(r.bytes)) << Hex(r.text);
 }
 
-// Every character the code page reads, written again, gives the bytes it came from, or, where
-// two sequences read as one character, bytes that read as the same character.
-TEST(Cp932, EveryCharacterRoundTrips) {
+// Whatever the bytes, they are written back as they were read: every byte after every byte
+// above 0x7F, and each such byte at the end of a text. Every character the code page has stays
+// one character where it is written as the bytes it came from.
+TEST(Cp932, EveryByteSequenceRoundTrips) {
     int characters = 0;
-    for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
-        if (lead >= 0xA0 && lead < 0xE0) continue;
-        for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
-            if (trail == 0x7F) continue;
-            const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+    std::vector<std::string> wrong;
+    for (unsigned first = 0x80; first <= 0xFF; ++first) {
+        const std::string alone(1, static_cast<char>(first));
+        if (ToCp932(FromCp932(alone)) != alone) wrong.push_back(Hex(alone));
+        for (unsigned second = 0; second <= 0xFF; ++second) {
+            const std::string bytes{static_cast<char>(first), static_cast<char>(second)};
             const std::u16string text = FromCp932(bytes);
-            ASSERT_EQ(text.size(), 1u) << Hex(bytes);
-            if (text[0] == 0xFFFD) continue;
-            ++characters;
-            const std::string again = ToCp932(text);
-            if (again != bytes) {
-                EXPECT_EQ(Hex(FromCp932(again)), Hex(text)) << Hex(bytes);
+            if (ToCp932(text) != bytes && wrong.size() < 20) wrong.push_back(Hex(bytes));
+            if (codec::IsCp932Lead(first) && codec::IsCp932Trail(second) && text.size() == 1) {
+                ++characters;
+                EXPECT_EQ(text[0], codec::Cp932Unit(first, second)) << Hex(bytes);
             }
         }
     }
+    EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
     // JIS X 0208 alone has 6,879 characters; the extensions and the user area add more.
     EXPECT_GT(characters, 7000);
+}
+
+// What the reader shows of kept bytes: the character the code page has for them, else U+FFFD.
+TEST(Cp932, ReadableTextShowsKeptCodesAsTheirCharacters) {
+    EXPECT_EQ(Hex(codec::ReadableCp932(FromCp932("\x87\x90\xED\x40x\x85\x40\x82"))),
+              Hex(std::u16string(u"\u2252\u7E8Ax\uFFFD\uFFFD")));
+    EXPECT_EQ(Hex(codec::ReadableUtf8(u"a\xDCFF")), Hex(std::u16string(u"a\uFFFD")));
 }
 
 // The built-in table reads and writes every sequence and every unit as the system's converter
@@ -121,7 +138,8 @@ TEST(Cp932, BuiltInTableIsTheSystemConverter) {
     for (unsigned b = 0; b < 0x100; ++b) {
         if (codec::IsCp932Lead(b)) continue;
         const std::string bytes(1, static_cast<char>(b));
-        check(Hex(FromCp932(bytes)), Hex(std::u16string(1, sys.single[b])), Hex(bytes));
+        check(Hex(std::u16string(1, codec::Cp932Unit(b))), Hex(std::u16string(1, sys.single[b])),
+              Hex(bytes));
     }
     for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
         if (!codec::IsCp932Lead(lead)) continue;
@@ -129,7 +147,8 @@ TEST(Cp932, BuiltInTableIsTheSystemConverter) {
             if (!codec::IsCp932Trail(trail)) continue;
             const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
             const char16_t want = sys.pairs[lead << 8 | trail];
-            check(Hex(FromCp932(bytes)), Hex(std::u16string(1, want)), Hex(bytes));
+            check(Hex(std::u16string(1, codec::Cp932Unit(lead, trail))),
+                  Hex(std::u16string(1, want)), Hex(bytes));
         }
     }
     for (unsigned u = 1; u < 0x10000; ++u) {
@@ -144,21 +163,26 @@ TEST(Cp932, BuiltInTableIsTheSystemConverter) {
     EXPECT_TRUE(wrong.empty()) << ::testing::PrintToString(wrong);
 }
 
-TEST(Utf8, IllFormedPartsBecomeOneReplacementEach) {
+TEST(Utf8, IllFormedBytesAreKeptOneEscapeUnitEach) {
     const Row rows[] = {
         {"a\xC3\xA9\xE6\x97\xA5\xF0\x9F\x98\x80", u"aé日\U0001F600"},
-        {"\xE6\x97", u"\uFFFD"},  // cut short
+        {"\xE6\x97", u"\xDCE6\xDC97"},  // cut short
         {"\xE6\x97"
          "a",
-         u"\uFFFDa"},                                       // cut short by another character
-        {"\xFF\xC0\xAF", u"\uFFFD\uFFFD\uFFFD"},            // bytes that never start a character
-        {"\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // a surrogate in UTF-8
-        {"\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // above U+10FFFF
-        {"\xE0\x80\x80", u"\uFFFD\uFFFD\uFFFD"},            // overlong
-        {"\xF0\x9F\x98", u"\uFFFD"},
-        {"\x80", u"\uFFFD"},
+         u"\xDCE6\xDC97"
+         u"a"},                                             // cut short by another character
+        {"\xFF\xC0\xAF", u"\xDCFF\xDCC0\xDCAF"},            // bytes that never start one
+        {"\xED\xA0\x80", u"\xDCED\xDCA0\xDC80"},            // a surrogate in UTF-8
+        {"\xF4\x90\x80\x80", u"\xDCF4\xDC90\xDC80\xDC80"},  // above U+10FFFF
+        {"\xE0\x80\x80", u"\xDCE0\xDC80\xDC80"},            // overlong
+        {"\xF0\x9F\x98", u"\xDCF0\xDC9F\xDC98"},
+        {"\x80", u"\xDC80"},
+        {"\xED\xB2\x85", u"\xDCED\xDCB2\xDC85"},  // an escape unit itself, as UTF-8
     };
-    for (const Row& r : rows) EXPECT_EQ(Hex(FromUtf8(r.bytes)), Hex(r.text)) << Hex(r.bytes);
+    for (const Row& r : rows) {
+        EXPECT_EQ(Hex(FromUtf8(r.bytes)), Hex(r.text)) << Hex(r.bytes);
+        EXPECT_EQ(Hex(ToUtf8(FromUtf8(r.bytes))), Hex(r.bytes));
+    }
 }
 
 TEST(Utf8, WritesPairsAndReplacesLoneSurrogates) {

@@ -289,7 +289,8 @@ TEST(OutputBuffer, CompactLinesReadBackAndEncodeAsTheTextsDo) {
     EXPECT_EQ(g.t_Mem[sent.size()], u"");  // past the last line written
     for (const bool utf8 : {false, true}) {
         g.MojiCode = utf8;
-        EXPECT_TRUE(g.TempFileBytes() == textfile::EncodeLines(sent.data(), sent.size(), utf8));
+        EXPECT_TRUE(g.TempFileBytes() ==
+                    textfile::EncodeLines(sent.data(), sent.size(), Utf8Or932(utf8)));
     }
 }
 
@@ -321,7 +322,8 @@ TEST(OutputBuffer, LinesAcrossBlocksReadBackAfterWithdrawalsAndReserves) {
         if (g.t_Mem[k] != sent[k] && ++wrong <= 5) ADD_FAILURE() << "line " << k;
     }
     EXPECT_EQ(g.t_Mem.TextBytes(), bytes);
-    EXPECT_TRUE(g.TempFileBytes() == textfile::EncodeLines(sent.data(), sent.size(), false));
+    EXPECT_TRUE(g.TempFileBytes() ==
+                textfile::EncodeLines(sent.data(), sent.size(), Utf8Or932(false)));
 }
 
 // Records of numbers are held as their numbers and read back, and are written, as the texts
@@ -379,7 +381,7 @@ TEST(OutputBuffer, NumberRecordsReadAndWriteAsTheirTexts) {
     TempDir dir;
     for (const bool utf8 : {false, true}) {
         g.MojiCode = utf8;
-        const std::string want = textfile::EncodeLines(sent.data(), sent.size(), utf8);
+        const std::string want = textfile::EncodeLines(sent.data(), sent.size(), Utf8Or932(utf8));
         EXPECT_TRUE(g.TempFileBytes() == want);
         const fs::path p = dir / "out.txt";
         ASSERT_TRUE(g.SaveTempFile(q907test::U16(p)));
@@ -404,16 +406,17 @@ TEST(PieceWriting, SaveWritesTheBytesOfEncodeLines) {
     }
     for (const bool utf8 : {false, true}) {
         const fs::path p = dir / (utf8 ? "u.txt" : "s.txt");
-        ASSERT_TRUE(textfile::Save(p, lines.data(), lines.size(), utf8));
-        EXPECT_TRUE(ReadAll(p) == textfile::EncodeLines(lines.data(), lines.size(), utf8))
+        ASSERT_TRUE(textfile::Save(p, lines.data(), lines.size(), Utf8Or932(utf8)));
+        EXPECT_TRUE(ReadAll(p) ==
+                    textfile::EncodeLines(lines.data(), lines.size(), Utf8Or932(utf8)))
             << (utf8 ? "utf-8" : "cp932");
     }
     // A write that breaks off in a later piece leaves the old file and no temporary file.
     const fs::path p = dir / "s.txt";
     const std::string before = ReadAll(p);
     textfile::testing::FailWritesAfter(700000);
-    EXPECT_FALSE(textfile::Save(p, lines.data(), 10, false));  // ends before the limit
-    EXPECT_FALSE(textfile::Save(p, lines.data(), lines.size(), false));
+    EXPECT_FALSE(textfile::Save(p, lines.data(), 10, Utf8Or932(false)));  // ends before the limit
+    EXPECT_FALSE(textfile::Save(p, lines.data(), lines.size(), Utf8Or932(false)));
     textfile::testing::FailWritesAfter(-1);
     EXPECT_TRUE(ReadAll(p) == before);
     EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"s.txt", "u.txt"}));
@@ -452,7 +455,8 @@ std::string DrawingBytes(int entities, bool utf8) {
     if (utf8) bytes = "\xEF\xBB\xBF";
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t end = text.find(u"\r\n", at);
-        textfile::AppendEncodedLine(bytes, std::u16string_view(text).substr(at, end - at), utf8);
+        textfile::AppendEncodedLine(bytes, std::u16string_view(text).substr(at, end - at),
+                                    Utf8Or932(utf8));
         at = end + 2;
     }
     return bytes;

@@ -142,11 +142,15 @@ const std::vector<HostileCase>& HostileCases() {
              EXPECT_TRUE(d.MojiCode);
              EXPECT_EQ(d.EntCircN, 2);
              ASSERT_EQ(d.EntTextN, 1);
-             const std::u16string& st = d.EntText[0].st;
-             EXPECT_NE(st.find(u'\uFFFD'), std::u16string::npos);
-             for (const char16_t letter : std::u16string_view(u"abcde")) {
-                 EXPECT_NE(st.find(letter), std::u16string::npos) << static_cast<char>(letter);
-             }
+             // Every byte is kept, to be written back as it was.
+             std::string bytes;
+             textfile::AppendEncoded(bytes, d.EntText[0].st, d.OutputEncoding());
+             EXPECT_EQ(bytes,
+                       "a\x80"
+                       "b\xC0\xAF"
+                       "c\xED\xA0\x80"
+                       "d\xF4\x90\x80\x80"
+                       "e\xE3\x81");
          },
          [](const TJGdata& d) {
              EXPECT_TRUE(d.MojiCode);
@@ -256,7 +260,8 @@ TEST_P(HostileInput, ReadsAndWritesBackToAFixedPoint) {
         EXPECT_EQ(FixedPointFault(e), "");
         if (first->MojiCode) {
             ASSERT_EQ(e[0].substr(0, 3), "\xEF\xBB\xBF");
-            EXPECT_TRUE(IsWellFormedUtf8(e[0]));
+            // Bytes that are not UTF-8 come back as they were; nothing else makes any.
+            if (IsWellFormedUtf8(input)) EXPECT_TRUE(IsWellFormedUtf8(e[0]));
         }
         if (c.readBack && !polylines) c.readBack(*Read(e[0]));
     }

@@ -510,7 +510,7 @@ TEST(EscPressed, UsesTheInstalledProbe) {
     EXPECT_FALSE(EscPressed());
 }
 
-TEST(Utf8, ConvertsBothWaysAndReplacesIllFormedInput) {
+TEST(Utf8, ConvertsBothWaysAndKeepsIllFormedBytes) {
     const std::u16string text = u"JWC_TEMP 図面 \U0001F600";
     EXPECT_EQ(ToUtf8(text), "JWC_TEMP \xE5\x9B\xB3\xE9\x9D\xA2 \xF0\x9F\x98\x80");
     EXPECT_EQ(FromUtf8(ToUtf8(text)), text);
@@ -519,10 +519,13 @@ TEST(Utf8, ConvertsBothWaysAndReplacesIllFormedInput) {
               "a\xEF\xBF\xBD"
               "b");
     EXPECT_EQ(ToUtf8(u"\xDC00"), "\xEF\xBF\xBD");
+    // Bytes that are not UTF-8 are kept as escape units, one a byte, and written back as such.
     EXPECT_EQ(FromUtf8("a\xFF"
                        "b"),
-              u"a\uFFFDb");
-    EXPECT_EQ(FromUtf8("\xE6\x97"), u"\uFFFD");
+              u"a\xDCFF"
+              u"b");
+    EXPECT_EQ(FromUtf8("\xE6\x97"), u"\xDCE6\xDC97");
+    EXPECT_EQ(ToUtf8(FromUtf8("a\xFF\xE6\x97")), "a\xFF\xE6\x97");
     EXPECT_EQ(FromUtf8(std::string("a\0b", 3)), std::u16string(u"a\0b", 3));
     EXPECT_EQ(ToUtf8(u""), "");
     EXPECT_EQ(FromUtf8(""), u"");

@@ -65,7 +65,7 @@ struct Slices {
             for (int32_t k = 0; k < sizes[i]; ++k) lines.push_back(LineText(lines.size()));
         }
         if (lines.empty()) return utf8 ? "\xEF\xBB\xBFhq\r\n" : "hq\r\n";
-        return textfile::EncodeLines(lines.data(), lines.size(), utf8);
+        return textfile::EncodeLines(lines.data(), lines.size(), Utf8Or932(utf8));
     }
 };
 
@@ -106,7 +106,7 @@ TEST(SlicedBytes, EveryLineInOrder) {
                                                       << sizes.size() << " slices from " << sizes[0]
                                                       << ", utf8 " << utf8 << ", piece " << piece);
                     Slices s{sizes};
-                    SlicedBytes bytes(s.Fill(), utf8, true);
+                    SlicedBytes bytes(s.Fill(), Utf8Or932(utf8), true);
                     const std::string got = All(bytes, piece);
                     EXPECT_FALSE(bytes.Cut());
                     EXPECT_TRUE(got == s.Want(sizes.size(), utf8));
@@ -128,7 +128,7 @@ TEST(SlicedBytes, CutShortAndFailedFills) {
         // Cut at the start, after one slice and after three: the bytes of the slices before.
         for (const int cut : {0, 1, 3}) {
             Slices s{{5000, 9000, 4096, 7000, 100}, cut};
-            SlicedBytes bytes(s.Fill(), false, true);
+            SlicedBytes bytes(s.Fill(), Utf8Or932(false), true);
             const std::string got = All(bytes, 1000);
             EXPECT_TRUE(bytes.Cut());
             const std::string want = s.Want(static_cast<std::size_t>(cut), false);
@@ -137,7 +137,7 @@ TEST(SlicedBytes, CutShortAndFailedFills) {
         // A fill that throws, first or later: the writer sees the failure.
         for (const int at : {0, 2}) {
             Slices s{{5000, 9000, 4096, 7000}, -1, at};
-            SlicedBytes bytes(s.Fill(), true, true);
+            SlicedBytes bytes(s.Fill(), Utf8Or932(true), true);
             EXPECT_THROW(All(bytes, 1000), std::runtime_error) << at;
         }
     }
@@ -147,7 +147,7 @@ TEST(SlicedBytes, CutShortAndFailedFills) {
 TEST(SlicedBytes, GivenUpPartWay) {
     Slices s{{50000, 50000, 50000, 50000}};
     {
-        SlicedBytes bytes(s.Fill(), false, true);
+        SlicedBytes bytes(s.Fill(), Utf8Or932(false), true);
         std::string out;
         EXPECT_TRUE(bytes.Next(out, 1000));
         EXPECT_GE(out.size(), 1000u);

@@ -78,7 +78,7 @@ TEST_F(TextFileTest, FixturesOfEachEncodingGiveTheSameLines) {
         const auto loaded = textfile::Load(fs::path(Q907_TEST_DATA) / c.file);
         ASSERT_TRUE(loaded.has_value()) << c.file;
         EXPECT_EQ(loaded->encoding, c.enc) << c.file;
-        EXPECT_STREQ(textfile::EncodingName(loaded->encoding), c.name);
+        EXPECT_EQ(textfile::EncodingName(loaded->encoding), c.name);
         EXPECT_EQ(Show(loaded->lines), Show(expected)) << c.file;
     }
 }
@@ -153,25 +153,37 @@ TEST_F(TextFileTest, MissingOrUnreadableFilesGiveNothing) {
     EXPECT_TRUE(bytes.empty());
 }
 
-TEST_F(TextFileTest, InvalidBytesBecomeReplacementCharacters) {
+// Bytes that are not characters are kept as escape units (one a byte), which the encoder of the
+// same encoding writes as those bytes again; a lone surrogate in UTF-16 stays as it is.
+TEST_F(TextFileTest, InvalidBytesAreKeptAndWrittenBack) {
     const struct {
         std::string bytes;
         std::u16string text;
     } cases[] = {
-        {kUtf8Mark + "a\xFF" + "b", u"a\uFFFDb"},
-        {kUtf8Mark + "\xE6\x97", u"\uFFFD"},             // cut short
-        {kLeMark + "A\0B"s, u"A\uFFFD"},                 // odd byte count
+        {kUtf8Mark + "a\xFF" + "b",
+         u"a\xDCFF"
+         u"b"},
+        {kUtf8Mark + "\xE6\x97", u"\xDCE6\xDC97"},       // cut short
         {kBeMark + "\xD8\x3D\xDE\x00"s, u"\U0001F600"},  // a pair stays a pair
-        {"a\x82", u"a\uFFFD"},                           // lead byte at the end
-        {"a\x82 b", u"a\uFFFD b"},                       // lead byte, no trail byte
-        {"\x85\x40", u"\uFFFD"},                         // a pair the code page lacks
+        {kLeMark + "a\0\x00\xDC"s, u"a\xDC00"},          // a lone surrogate
+        {kBeMark + "\xDB\xFF\x00z"s,
+         u"\xDBFF"
+         u"z"},                                       // and a lone high one
+        {"a\x82", u"a\xDC82"},                        // lead byte at the end
+        {"a\x82 b", u"a\xDC82 b"},                    // lead byte, no trail byte
+        {"\x85\x40", u"\xDC85@"},                     // a pair the code page lacks
+        {"\x87\x90\x81\xE0", u"\xDC87\xDC90\u2252"},  // two codes for one character
     };
     for (const auto& c : cases) {
         Encoding enc{};
-        EXPECT_EQ(ToUtf8(textfile::Decode(c.bytes, enc)), ToUtf8(c.text));
+        const std::u16string text = textfile::Decode(c.bytes, enc);
+        EXPECT_EQ(Show(Lines{text}), Show(Lines{c.text})) << ToUtf8(c.text);
+        std::string lineEnd;
+        textfile::AppendEncoded(lineEnd, u"\r\n", enc);
+        EXPECT_EQ(textfile::EncodeLines(&text, 1, enc), c.bytes + lineEnd) << ToUtf8(c.text);
     }
     // A lead byte just before a break does not swallow it.
-    EXPECT_EQ(Show(LoadBytes("a\x82\r\nb")), Show(Lines{u"a\uFFFD", u"b"}));
+    EXPECT_EQ(Show(LoadBytes("a\x82\r\nb")), Show(Lines{u"a\xDC82", u"b"}));
 }
 
 // Second bytes of CP932 characters include ASCII values such as "\" and "|".
@@ -188,16 +200,16 @@ TEST_F(TextFileTest, Cp932TrailBytesInTheAsciiRange) {
 
 TEST(Encode, Utf8WithOneMarkAndCrLfAfterEveryLine) {
     const std::u16string lines[] = {u"a", u"日本", u"", u"\U0001F600"};
-    EXPECT_EQ(textfile::EncodeLines(lines, 4, true),
+    EXPECT_EQ(textfile::EncodeLines(lines, 4, Utf8Or932(true)),
               kUtf8Mark + "a\r\n\xE6\x97\xA5\xE6\x9C\xAC\r\n\r\n\xF0\x9F\x98\x80\r\n");
-    EXPECT_EQ(textfile::EncodeLines(lines, 0, true), kUtf8Mark);
-    EXPECT_EQ(textfile::EncodeLines(lines, 0, false), "");
+    EXPECT_EQ(textfile::EncodeLines(lines, 0, Utf8Or932(true)), kUtf8Mark);
+    EXPECT_EQ(textfile::EncodeLines(lines, 0, Utf8Or932(false)), "");
 }
 
 TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
     ASSERT_TRUE(q907test::HasCodePage932());
     const std::u16string lines[] = {u"a", u"日本～①ｱ"};
-    EXPECT_EQ(textfile::EncodeLines(lines, 2, false),
+    EXPECT_EQ(textfile::EncodeLines(lines, 2, Utf8Or932(false)),
               "a\r\n\x93\xFA\x96\x7B\x81\x60\x87\x40\xB1\r\n");
 
     const struct {
@@ -211,7 +223,7 @@ TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
     };
     for (const auto& c : unmappable) {
         std::string out;
-        textfile::AppendEncodedLine(out, c.line, false);
+        textfile::AppendEncodedLine(out, c.line, Utf8Or932(false));
         EXPECT_EQ(out, c.bytes) << ToUtf8(c.line);
     }
 }
@@ -219,9 +231,9 @@ TEST(Encode, Cp932WithoutMarkAndQuestionMarksForTheRest) {
 TEST(Encode, AppendKeepsWhatIsThere) {
     ASSERT_TRUE(q907test::HasCodePage932());
     std::string out = "hd\r\n";
-    textfile::AppendEncodedLine(out, u"ch \"図", true);
-    textfile::AppendEncodedLine(out, u"ch \"図", false);
-    textfile::AppendEncodedLine(out, u"lone \xDC00", true);
+    textfile::AppendEncodedLine(out, u"ch \"図", Utf8Or932(true));
+    textfile::AppendEncodedLine(out, u"ch \"図", Utf8Or932(false));
+    textfile::AppendEncodedLine(out, u"lone \xDC00", Utf8Or932(true));
     EXPECT_EQ(out, "hd\r\nch \"\xE5\x9B\xB3\r\nch \"\x90\x7D\r\nlone \xEF\xBF\xBD\r\n");
 }
 
@@ -233,12 +245,12 @@ TEST_F(TextFileTest, SaveAndLoadRoundTrip) {
     const Lines common = {u"hd", u"ch 0 0 1 0 \"図面～①－ｱｲｳ", u"", u"cn$<ＭＳ ゴシック>", u"hq"};
     for (const bool utf8 : {false, true}) {
         const fs::path p = dir_ / (utf8 ? "u.txt" : "s.txt");
-        ASSERT_TRUE(textfile::Save(p, common.data(), common.size(), utf8));
+        ASSERT_TRUE(textfile::Save(p, common.data(), common.size(), Utf8Or932(utf8)));
         const auto loaded = textfile::Load(p);
         ASSERT_TRUE(loaded.has_value());
         EXPECT_EQ(loaded->encoding, utf8 ? Encoding::Utf8 : Encoding::Cp932);
         EXPECT_EQ(Show(loaded->lines), Show(common));
-        EXPECT_EQ(ReadAll(p), textfile::EncodeLines(common.data(), common.size(), utf8));
+        EXPECT_EQ(ReadAll(p), textfile::EncodeLines(common.data(), common.size(), Utf8Or932(utf8)));
     }
 }
 
@@ -253,7 +265,7 @@ TEST_F(TextFileTest, LargeFileRoundTrip) {
     }
     for (const bool utf8 : {false, true}) {
         const fs::path p = dir_ / "big.txt";
-        ASSERT_TRUE(textfile::Save(p, lines.data(), lines.size(), utf8));
+        ASSERT_TRUE(textfile::Save(p, lines.data(), lines.size(), Utf8Or932(utf8)));
         ASSERT_GT(fs::file_size(p), 65536u * 4);
         const auto loaded = textfile::Load(p);
         ASSERT_TRUE(loaded.has_value());
@@ -284,7 +296,7 @@ TEST_F(TextFileTest, FailedWritesLeaveTheTargetAndNoTemporaryFile) {
         textfile::testing::FailWritesAfter(after);
         EXPECT_FALSE(textfile::WriteReplacing(p, bytes)) << after;
         const std::u16string lines[] = {u"hd"};
-        EXPECT_FALSE(textfile::Save(p, lines, 1, true)) << after;
+        EXPECT_FALSE(textfile::Save(p, lines, 1, Utf8Or932(true))) << after;
         EXPECT_EQ(ReadAll(p), "old contents\r\n") << after;
         EXPECT_EQ(Listing(), std::set<std::string>{"JWC_TEMP.TXT"}) << after;
     }

@@ -31,12 +31,25 @@ void PutCodePoint(char32_t c, std::u16string& out) {
 
 // ---- code page 932 -----------------------------------------------------------------------------
 
-// Writing: the first sequence that reads as a unit (single bytes first), or the one the system
-// writes where several do. Made on the first character above 0x7F that is written.
-struct Cp932Encoder {
-    std::vector<uint16_t> encode = std::vector<uint16_t>(65536, 0);  // 0: no bytes
+char16_t Single(unsigned b) {
+    return b < 0x80 ? static_cast<char16_t>(b) : cp932::kSingles[b - 0x80];
+}
 
-    Cp932Encoder() {
+std::size_t PairIndex(unsigned lead, unsigned trail) {
+    const unsigned row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
+    return row * cp932::kTrails + (trail - 0x40);
+}
+
+// Writing: the first sequence that reads as a unit (single bytes first), or the one the system
+// writes where several do. Reading: the characters that are written as the sequence they were
+// read from, 0 where the sequence is kept as escape units instead. Made on the first byte above
+// 0x7F that is read or written.
+struct Cp932Tables {
+    std::vector<uint16_t> encode = std::vector<uint16_t>(65536, 0);  // 0: no bytes
+    std::vector<char16_t> singles = std::vector<char16_t>(128, 0);
+    std::vector<char16_t> pairs = std::vector<char16_t>(cp932::kLeads * cp932::kTrails, 0);
+
+    Cp932Tables() {
         const auto put = [&](char16_t u, unsigned pattern) {
             if (u != kReplacement && encode[u] == 0) encode[u] = static_cast<uint16_t>(pattern);
         };
@@ -53,21 +66,29 @@ struct Cp932Encoder {
         for (std::size_t w = 0; w < cp932::kWrittenCount; ++w) {
             encode[cp932::kWritten[w].unit] = cp932::kWritten[w].bytes;
         }
+        const auto kept = [&](char16_t u, unsigned pattern) {
+            return u != kReplacement && encode[u] == pattern ? u : char16_t{0};
+        };
+        for (unsigned b = 0x80; b < 0x100; ++b) {
+            if (!IsCp932Lead(b)) singles[b - 0x80] = kept(cp932::kSingles[b - 0x80], b);
+        }
+        for (unsigned lead = 0x81; lead <= 0xFC; ++lead) {
+            if (!IsCp932Lead(lead)) continue;
+            for (unsigned trail = 0x40; trail <= 0xFC; ++trail) {
+                const std::size_t at = PairIndex(lead, trail);
+                pairs[at] = kept(cp932::kPairs[at], lead << 8 | trail);
+            }
+        }
     }
 };
 
-const Cp932Encoder& Encoder() {
-    static const auto encoder = std::make_unique<Cp932Encoder>();
-    return *encoder;
+const Cp932Tables& Tables() {
+    static const auto tables = std::make_unique<Cp932Tables>();
+    return *tables;
 }
 
-char16_t Single(unsigned b) {
-    return b < 0x80 ? static_cast<char16_t>(b) : cp932::kSingles[b - 0x80];
-}
-
-char16_t Pair(unsigned lead, unsigned trail) {
-    const unsigned row = lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + 31;
-    return cp932::kPairs[row * cp932::kTrails + (trail - 0x40)];
+void PutByteAsText(unsigned b, std::u16string& out) {
+    out.push_back(b < 0x80 ? static_cast<char16_t>(b) : EscapeOf(static_cast<unsigned char>(b)));
 }
 
 }  // namespace
@@ -84,7 +105,8 @@ void AppendUtf8(std::string_view bytes, std::u16string& out) {
             continue;
         }
         // The length and the range of the second byte follow from the first byte; every later
-        // byte is 0x80 to 0xBF. A sequence that breaks off is one U+FFFD up to the break.
+        // byte is 0x80 to 0xBF. The bytes of a sequence that breaks off, up to the break, are
+        // kept as escape units.
         std::size_t len = 0;
         unsigned lo = 0x80, hi = 0xBF;
         char32_t c = 0;
@@ -103,7 +125,7 @@ void AppendUtf8(std::string_view bytes, std::u16string& out) {
             if (b == 0xF4) hi = 0x8F;
         }
         if (len == 0) {
-            out.push_back(kReplacement);
+            out.push_back(EscapeOf(static_cast<unsigned char>(b)));
             ++i;
             continue;
         }
@@ -116,7 +138,7 @@ void AppendUtf8(std::string_view bytes, std::u16string& out) {
         if (k == len) {
             PutCodePoint(c, out);
         } else {
-            out.push_back(kReplacement);
+            for (std::size_t e = 0; e < k; ++e) out.push_back(EscapeOf(p[i + e]));
         }
         i += k;
     }
@@ -128,6 +150,10 @@ void AppendAsUtf8(std::u16string_view text, std::string& out) {
         char32_t c = text[i];
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
+            continue;
+        }
+        if (IsEscape(text[i])) {
+            out.push_back(static_cast<char>(text[i] - 0xDC00));
             continue;
         }
         if (IsHighSurrogate(text[i]) && i + 1 < n && IsLowSurrogate(text[i + 1])) {
@@ -158,20 +184,40 @@ bool IsCp932Trail(unsigned b) {
     return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
+char16_t Cp932Unit(unsigned single) {
+    return IsCp932Lead(single) ? kReplacement : Single(single);
+}
+
+char16_t Cp932Unit(unsigned lead, unsigned trail) {
+    if (!IsCp932Lead(lead) || !IsCp932Trail(trail)) return kReplacement;
+    return cp932::kPairs[PairIndex(lead, trail)];
+}
+
 void AppendCp932(std::string_view bytes, std::u16string& out) {
     const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
     const std::size_t n = bytes.size();
+    const Cp932Tables& t = Tables();
     std::size_t i = 0;
     while (i < n) {
         const unsigned b = p[i];
-        if (!IsCp932Lead(b)) {
-            out.push_back(Single(b));
+        if (b < 0x80) {
+            out.push_back(static_cast<char16_t>(b));
+            ++i;
+        } else if (!IsCp932Lead(b)) {
+            const char16_t u = t.singles[b - 0x80];
+            out.push_back(u != 0 ? u : EscapeOf(static_cast<unsigned char>(b)));
             ++i;
         } else if (i + 1 < n && IsCp932Trail(p[i + 1])) {
-            out.push_back(Pair(b, p[i + 1]));
+            const char16_t u = t.pairs[PairIndex(b, p[i + 1])];
+            if (u != 0) {
+                out.push_back(u);
+            } else {
+                PutByteAsText(b, out);
+                PutByteAsText(p[i + 1], out);
+            }
             i += 2;
         } else {
-            out.push_back(kReplacement);
+            PutByteAsText(b, out);
             ++i;
         }
     }
@@ -179,14 +225,20 @@ void AppendCp932(std::string_view bytes, std::u16string& out) {
 
 void AppendAsCp932(std::u16string_view text, std::string& out) {
     const std::size_t n = text.size();
+    const std::vector<uint16_t>* encode = nullptr;
     for (std::size_t i = 0; i < n; ++i) {
         const char16_t c = text[i];
         if (c < 0x80) {
             out.push_back(static_cast<char>(c));
             continue;
         }
+        if (IsEscape(c)) {
+            out.push_back(static_cast<char>(c - 0xDC00));
+            continue;
+        }
         if (IsHighSurrogate(c) && i + 1 < n && IsLowSurrogate(text[i + 1])) ++i;
-        const uint16_t pattern = IsHighSurrogate(c) || IsLowSurrogate(c) ? 0 : Encoder().encode[c];
+        if (encode == nullptr) encode = &Tables().encode;
+        const uint16_t pattern = IsHighSurrogate(c) || IsLowSurrogate(c) ? 0 : (*encode)[c];
         if (pattern == 0) {
             out.push_back('?');
         } else if (pattern > 0xFF) {
@@ -196,6 +248,35 @@ void AppendAsCp932(std::u16string_view text, std::string& out) {
             out.push_back(static_cast<char>(pattern));
         }
     }
+}
+
+std::u16string ReadableCp932(std::u16string_view text) {
+    std::u16string out;
+    out.reserve(text.size());
+    const auto byteOf = [](char16_t c) { return IsEscape(c) ? c - 0xDC00u : unsigned{c}; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (!IsEscape(c)) {
+            out.push_back(c);
+            continue;
+        }
+        const unsigned b = byteOf(c);
+        if (IsCp932Lead(b) && i + 1 < text.size() &&
+            (IsEscape(text[i + 1]) || text[i + 1] < 0x80) && IsCp932Trail(byteOf(text[i + 1]))) {
+            out.push_back(Cp932Unit(b, byteOf(text[++i])));
+        } else {
+            out.push_back(Cp932Unit(b));
+        }
+    }
+    return out;
+}
+
+std::u16string ReadableUtf8(std::u16string_view text) {
+    std::u16string out(text);
+    for (char16_t& c : out) {
+        if (IsEscape(c)) c = kReplacement;
+    }
+    return out;
 }
 
 }  // namespace codec

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
@@ -23,8 +24,16 @@ struct ReadResult {
     ReadFault fault = ReadFault::None;
     std::size_t done = 0;  // bytes read
     std::size_t size = 0;  // the file's size when it was opened (0 when it has none)
+    // Its modification time when it was opened, and a hash of the bytes read: with the size, what
+    // tells whether another program changed the file since (StillAsRead).
+    int64_t modified = 0;
+    uint64_t hash = 0;
     bool ok() const { return fault == ReadFault::None; }
 };
+
+// Whether the file at p is still the one that gave `read`: as absent as it was, or there with
+// the same size, modification time and bytes (read again to tell).
+bool StillAsRead(const std::filesystem::path& p, const ReadResult& read);
 
 // An open file, read from the start in pieces until its end or the first fault.
 class FileReader {
@@ -42,8 +51,12 @@ class FileReader {
     const ReadResult& result() const { return result_; }
 
   private:
+    void Hash(const char* p, std::size_t n);
+
     std::filesystem::path path_;
     std::FILE* f_ = nullptr;
+    uint64_t word_ = 0;  // the bytes of a word begun by an earlier read
+    unsigned wordBytes_ = 0;
     bool sized_ = false;
     bool ended_ = false;
     ReadResult result_;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -11,6 +12,13 @@
 #include <vector>
 
 namespace platform {
+
+// The system's ANSI code page, which files without a byte-order mark are written in: GetACP()
+// on Windows (932 on a Japanese system, 65001 where the system's code page is UTF-8); 932 on
+// POSIX, where it is fixed.
+unsigned SystemCodePage();
+// True when b starts a character of two bytes in the system's ANSI code page.
+bool IsSystemLeadByte(unsigned b);
 
 // The system's converter for byte texts, one character at a time: code page 932 ("windows-31j")
 // through ICU on POSIX, the ANSI code page on Windows (932 on a Japanese system). The text
@@ -64,6 +72,8 @@ class RemovedOnInterrupt {
 
 // The size of an open file; false when it is not a regular file.
 bool RegularFileSize(std::FILE* f, std::size_t& size);
+// When an open file was last written, in the system's finest unit; 0 when it cannot be told.
+int64_t ModifiedTime(std::FILE* f);
 
 // The running program's own file.
 std::filesystem::path ProgramPath();

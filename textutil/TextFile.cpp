@@ -9,6 +9,7 @@
 #include <random>
 #include <string>
 
+#include "AnsiCodePage.h"
 #include "Codecs.h"
 #include "FileRead.h"
 #include "Platform.h"
@@ -83,8 +84,12 @@ void DecodeUtf16(std::string_view b, bool bigEndian, std::u16string& out) {
     if (b.size() % 2 != 0) out.push_back(u'\uFFFD');  // a lone last byte
 }
 
-// The byte-order mark at the start of a file decides its encoding; without one it is CP932.
-// Gives the bytes after the mark.
+bool IsUtf16(Encoding e) {
+    return e == Encoding::Utf16LE || e == Encoding::Utf16BE;
+}
+
+// The byte-order mark at the start of a file decides its encoding; without one it is the
+// system's code page. Gives the bytes after the mark.
 std::string_view TakeMark(std::string_view bytes, Encoding& enc) {
     constexpr struct {
         std::string_view mark;
@@ -98,8 +103,18 @@ std::string_view TakeMark(std::string_view bytes, Encoding& enc) {
             return bytes.substr(m.mark.size());
         }
     }
-    enc = Encoding::Cp932;
+    enc = SystemEncoding();
     return bytes;
+}
+
+void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
+    const std::size_t old = out.size();
+    out.resize(old + 2 * text.size());
+    char* q = out.data() + old;
+    for (const char16_t c : text) {
+        *q++ = static_cast<char>(bigEndian ? c >> 8 : c & 0xFF);
+        *q++ = static_cast<char>(bigEndian ? c & 0xFF : c >> 8);
+    }
 }
 
 std::atomic<std::ptrdiff_t> g_failWritesAfter{-1};
@@ -164,7 +179,7 @@ class NewFile {
 // Replaces the file at p with what produce(NewFile&) writes, through a temporary file beside
 // it and a rename.
 template <class Produce>
-bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
+bool ReplaceWith(const std::filesystem::path& p, Produce&& produce, KeepChanges* keep = nullptr) {
     const std::filesystem::path t = TempNameFor(p);
     const platform::RemovedOnInterrupt guard(t);
     bool created = false;
@@ -177,6 +192,10 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
             ok = f.Close();
         }
     }
+    if (ok && keep != nullptr && !StillAsRead(p, keep->read)) {
+        keep->changed = true;
+        ok = false;
+    }
     if (ok) ok = platform::MoveReplacing(t, p);
     if (!ok && created) platform::RemoveFile(t);
     return ok;
@@ -184,7 +203,21 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce) {
 
 }  // namespace
 
-const char* EncodingName(Encoding e) {
+Encoding SystemEncoding() {
+    static const Encoding e = [] {
+        switch (platform::SystemCodePage()) {
+            case 932:
+                return Encoding::Cp932;
+            case 65001:
+                return Encoding::Utf8NoMark;
+            default:
+                return Encoding::Ansi;
+        }
+    }();
+    return e;
+}
+
+std::string EncodingName(Encoding e) {
     switch (e) {
         case Encoding::Utf8:
             return "utf-8";
@@ -192,10 +225,30 @@ const char* EncodingName(Encoding e) {
             return "utf-16le";
         case Encoding::Utf16BE:
             return "utf-16be";
+        case Encoding::Utf8NoMark:
+            return "utf-8 (no mark)";
+        case Encoding::Ansi:
+            return "cp" + std::to_string(platform::SystemCodePage());
         case Encoding::Cp932:
             break;
     }
     return "cp932";
+}
+
+std::string_view MarkOf(Encoding e) {
+    switch (e) {
+        case Encoding::Utf8:
+            return "\xEF\xBB\xBF";
+        case Encoding::Utf16LE:
+            return "\xFF\xFE";
+        case Encoding::Utf16BE:
+            return "\xFE\xFF";
+        case Encoding::Cp932:
+        case Encoding::Utf8NoMark:
+        case Encoding::Ansi:
+            break;
+    }
+    return {};
 }
 
 bool ReadBytes(const std::filesystem::path& p, std::string& bytes) {
@@ -212,32 +265,69 @@ bool ReadBytes(const std::filesystem::path& p, std::string& bytes) {
 std::u16string Decode(std::string_view bytes, Encoding& enc) {
     std::u16string out;
     bytes = TakeMark(bytes, enc);
-    if (enc == Encoding::Utf16LE || enc == Encoding::Utf16BE) {
+    if (IsUtf16(enc)) {
         DecodeUtf16(bytes, enc == Encoding::Utf16BE, out);
         const std::size_t nul = out.find(u'\0');
         if (nul != std::u16string::npos) out.resize(nul);
         return out;
     }
-    // In UTF-8 and CP932 a zero byte is always the NUL character.
+    // In UTF-8 and the code pages a zero byte is always the NUL character.
     const std::size_t nul = bytes.find('\0');
     if (nul != std::string_view::npos) bytes = bytes.substr(0, nul);
     out.reserve(bytes.size());
-    DecodeLine(bytes, enc == Encoding::Utf8, out);
+    DecodeLine(bytes, enc, out);
     return out;
 }
 
 // ASCII runs are widened directly; the rest goes through the conversions, which read it alike.
-void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out) {
+void DecodeLine(std::string_view bytes, Encoding enc, std::u16string& out) {
     out.clear();
     const std::size_t n = bytes.size();
     const std::size_t j = AsciiPrefix(bytes.data(), n);
     WidenAscii(out, bytes.data(), j);
     if (j == n) return;
-    if (utf8) {
-        codec::AppendUtf8(bytes.substr(j), out);
-    } else {
-        codec::AppendCp932(bytes.substr(j), out);
+    switch (enc) {
+        case Encoding::Utf8:
+        case Encoding::Utf8NoMark:
+            codec::AppendUtf8(bytes.substr(j), out);
+            break;
+        case Encoding::Ansi:
+            codec::AppendAnsi(bytes.substr(j), out);
+            break;
+        case Encoding::Cp932:
+        case Encoding::Utf16LE:  // not a byte encoding: never asked for
+        case Encoding::Utf16BE:
+            codec::AppendCp932(bytes.substr(j), out);
+            break;
     }
+}
+
+bool HoldsStrayUnits(std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            ++i;
+            continue;
+        }
+        return true;
+    }
+    return false;
+}
+
+std::u16string Readable(std::u16string_view text, Encoding enc) {
+    if (!HoldsStrayUnits(text)) return std::u16string(text);
+    std::u16string out = enc == Encoding::Cp932 ? codec::ReadableCp932(text) : std::u16string(text);
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const char16_t c = out[i];
+        if (c < 0xD800 || c > 0xDFFF) continue;
+        if (c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
+            ++i;
+        } else {
+            out[i] = u'\uFFFD';
+        }
+    }
+    return out;
 }
 
 std::string_view LineDecoder::Start(std::string_view first) {
@@ -271,7 +361,7 @@ void LineDecoder::FinishLines(void* fn, Sink sink) {
         head_.clear();
         if (!ScanBytes(Start(first), fn, sink)) return;
     }
-    if (enc_ == Encoding::Utf16LE || enc_ == Encoding::Utf16BE) {
+    if (IsUtf16(enc_)) {
         if (ended_) return;
         ended_ = true;
         std::u16string text;
@@ -287,19 +377,18 @@ void LineDecoder::FinishLines(void* fn, Sink sink) {
 }
 
 void LineDecoder::Emit(std::string_view bytes, void* fn, Sink sink) {
-    const bool utf8 = enc_ == Encoding::Utf8;
     if (partial_.empty()) {
-        DecodeLine(bytes, utf8, line_);
+        DecodeLine(bytes, enc_, line_);
     } else {
         partial_.append(bytes);
-        DecodeLine(partial_, utf8, line_);
+        DecodeLine(partial_, enc_, line_);
         partial_.clear();
     }
     sink(fn, line_);
 }
 
 bool LineDecoder::ScanBytes(std::string_view b, void* fn, Sink sink) {
-    if (enc_ == Encoding::Utf16LE || enc_ == Encoding::Utf16BE) {
+    if (IsUtf16(enc_)) {
         utf16_.append(b);
         return true;
     }
@@ -346,28 +435,47 @@ std::optional<Lines> Load(const std::filesystem::path& p) {
     return result;
 }
 
-void AppendEncodedLine(std::string& out, std::u16string_view line, bool utf8) {
-    const bool ascii = std::all_of(line.begin(), line.end(), [](char16_t c) { return c < 0x80; });
+void AppendEncoded(std::string& out, std::u16string_view text, Encoding enc) {
+    if (IsUtf16(enc)) {
+        AppendUtf16(out, text, enc == Encoding::Utf16BE);
+        return;
+    }
+    const bool ascii = std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x80; });
     if (ascii) {
         const std::size_t old = out.size();
-        out.resize(old + line.size());
+        out.resize(old + text.size());
         char* q = out.data() + old;
-        for (std::size_t k = 0; k < line.size(); ++k) q[k] = static_cast<char>(line[k]);
-    } else if (utf8) {
-        codec::AppendAsUtf8(line, out);
-    } else {
-        codec::AppendAsCp932(line, out);
+        for (std::size_t k = 0; k < text.size(); ++k) q[k] = static_cast<char>(text[k]);
+        return;
     }
-    out += "\r\n";
+    switch (enc) {
+        case Encoding::Utf8:
+        case Encoding::Utf8NoMark:
+            codec::AppendAsUtf8(text, out);
+            break;
+        case Encoding::Ansi:
+            codec::AppendAsAnsi(text, out);
+            break;
+        case Encoding::Cp932:
+        case Encoding::Utf16LE:
+        case Encoding::Utf16BE:
+            codec::AppendAsCp932(text, out);
+            break;
+    }
 }
 
-std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8) {
+void AppendEncodedLine(std::string& out, std::u16string_view line, Encoding enc) {
+    AppendEncoded(out, line, enc);
+    AppendEncoded(out, u"\r\n", enc);
+}
+
+std::string EncodeLines(const std::u16string* lines, std::size_t n, Encoding enc) {
     std::string out;
     std::size_t units = 0;
     for (std::size_t k = 0; k < n; ++k) units += lines[k].size() + 2;
     out.reserve(units + 3);
-    if (utf8) out += "\xEF\xBB\xBF";
-    for (std::size_t k = 0; k < n; ++k) AppendEncodedLine(out, lines[k], utf8);
+    out += MarkOf(enc);
+    for (std::size_t k = 0; k < n; ++k) AppendEncodedLine(out, lines[k], enc);
     return out;
 }
 
@@ -376,28 +484,32 @@ bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes) {
 }
 
 bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill,
-                 const bool* abandoned) {
-    return ReplaceWith(p, [&](NewFile& f) {
-        std::string piece;
-        piece.reserve(kWritePiece + 4096);
-        // Nothing more is made once a write has failed.
-        for (bool more = true; more && f.ok();) {
-            more = fill(piece);
-            if (abandoned != nullptr && *abandoned) {
-                f.Abandon();
-                return;
+                 const bool* abandoned, KeepChanges* keep) {
+    return ReplaceWith(
+        p,
+        [&](NewFile& f) {
+            std::string piece;
+            piece.reserve(kWritePiece + 4096);
+            // Nothing more is made once a write has failed.
+            for (bool more = true; more && f.ok();) {
+                more = fill(piece);
+                if (abandoned != nullptr && *abandoned) {
+                    f.Abandon();
+                    return;
+                }
+                f.Write(piece);
+                piece.clear();
             }
-            f.Write(piece);
-            piece.clear();
-        }
-    });
+        },
+        keep);
 }
 
-bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8) {
+bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n,
+          Encoding enc) {
     std::size_t k = 0;
     return WritePieces(p, [&](std::string& out) {
-        if (k == 0 && utf8) out += "\xEF\xBB\xBF";
-        for (; k < n && out.size() < kWritePiece; ++k) AppendEncodedLine(out, lines[k], utf8);
+        if (k == 0) out += MarkOf(enc);
+        for (; k < n && out.size() < kWritePiece; ++k) AppendEncodedLine(out, lines[k], enc);
         return k < n;
     });
 }

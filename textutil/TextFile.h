@@ -1,7 +1,9 @@
 // The text-file layer: whole files in, lines out; lines in, whole files out.
-// Reading detects UTF-8, UTF-16 LE and UTF-16 BE by their byte-order marks, otherwise CP932
-// (the Microsoft variant of Shift_JIS). Writing replaces the target through a temporary file in
-// the same folder and a rename, so no reader ever sees a half-written file.
+// Reading detects UTF-8, UTF-16 LE and UTF-16 BE by their byte-order marks, otherwise the
+// system's ANSI code page (SystemEncoding). Every encoding reads bytes that are not characters
+// as escape units (Codecs.h), so that lines written back in the encoding they were read in are
+// the very bytes they were. Writing replaces the target through a temporary file in the same
+// folder and a rename, so no reader ever sees a half-written file.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +15,25 @@
 #include <type_traits>
 #include <vector>
 
+#include "FileRead.h"
+
 namespace textfile {
 
-enum class Encoding { Utf8, Utf16LE, Utf16BE, Cp932 };
+// Utf8 has its byte-order mark, Utf8NoMark none (the system's code page is UTF-8); Ansi is the
+// system's ANSI code page where it is neither 932 nor UTF-8, read and written through the
+// system's converter.
+enum class Encoding { Utf8, Utf16LE, Utf16BE, Cp932, Utf8NoMark, Ansi };
 
-// "utf-8", "utf-16le", "utf-16be", "cp932".
-const char* EncodingName(Encoding e);
+// What a file without a byte-order mark is written in: the system's ANSI code page; 932 on
+// POSIX systems, whose code page is fixed.
+Encoding SystemEncoding();
+
+// "utf-8", "utf-16le", "utf-16be", "cp932", "utf-8 (no mark)", or "cp" and the number of the
+// system's code page.
+std::string EncodingName(Encoding e);
+
+// The byte-order mark a file in e begins with; empty for none.
+std::string_view MarkOf(Encoding e);
 
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadBytes(const std::filesystem::path& p, std::string& bytes);
@@ -85,7 +100,7 @@ class LineDecoder {
     bool ScanBytes(std::string_view bytes, void* fn, Sink sink);
     void Emit(std::string_view bytes, void* fn, Sink sink);
 
-    Encoding enc_ = Encoding::Cp932;
+    Encoding enc_ = SystemEncoding();
     bool started_ = false;  // the byte-order mark was looked for
     bool ended_ = false;    // a NUL character was met
     bool skipLf_ = false;   // the last piece ended with CR: a leading LF belongs to it
@@ -97,38 +112,56 @@ class LineDecoder {
     std::size_t pos_ = 0;
 };
 
-// Decodes one line of UTF-8 or CP932 bytes that holds no CR, LF or NUL into out (replacing
-// its content), exactly as Decode decodes those bytes within a whole text.
-void DecodeLine(std::string_view bytes, bool utf8, std::u16string& out);
+// Decodes one line of bytes in a byte encoding (not UTF-16) that holds no CR, LF or NUL into out
+// (replacing its content), exactly as Decode decodes those bytes within a whole text.
+void DecodeLine(std::string_view bytes, Encoding enc, std::u16string& out);
+
+// A text read in enc as a reader sees it: what stands for bytes that are not characters is
+// shown as the character those bytes have elsewhere in the code page or as U+FFFD (one per
+// byte), and a lone surrogate as U+FFFD. The same text where it holds none of these.
+std::u16string Readable(std::u16string_view text, Encoding enc);
+// Whether Readable changes the text: it holds bytes that are not characters, or a surrogate
+// without its partner.
+bool HoldsStrayUnits(std::u16string_view text);
 
 struct Lines {
-    Encoding encoding = Encoding::Cp932;
+    Encoding encoding = SystemEncoding();
     std::vector<std::u16string> lines;
 };
 
 // Loads a whole file as lines; nothing when it cannot be opened or read.
 std::optional<Lines> Load(const std::filesystem::path& p);
 
-// Encodes lines, each followed by CR LF: UTF-8 with its byte-order mark, or CP932 without one
-// (characters CP932 cannot hold become "?").
-void AppendEncodedLine(std::string& out, std::u16string_view line, bool utf8);
-std::string EncodeLines(const std::u16string* lines, std::size_t n, bool utf8);
+// Encodes one text in enc, without a byte-order mark or a line end. A character that a code
+// page cannot hold becomes "?".
+void AppendEncoded(std::string& out, std::u16string_view text, Encoding enc);
+// Encodes lines, each followed by CR LF; EncodeLines begins with enc's byte-order mark.
+void AppendEncodedLine(std::string& out, std::u16string_view line, Encoding enc);
+std::string EncodeLines(const std::u16string* lines, std::size_t n, Encoding enc);
 
 // Replaces the file at p with bytes through a temporary file in the same folder and a rename.
 // On failure the temporary file is removed, the target is left as it was, and false is returned.
 bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes);
 
+// Another program's change to a file that is about to be replaced is kept: the new file takes
+// the target's place only while the target is still the file that was read as `read`, checked
+// once the new file is complete; otherwise nothing is replaced and `changed` is set.
+struct KeepChanges {
+    ReadResult read;
+    bool changed = false;
+};
+
 // Replaces the file at p as WriteReplacing does, with the bytes that fill(out) appends to out:
 // fill is called, and what it appended written, until it returns false or a write fails. A fill
 // that sets *abandoned gives the file up: the target is left as it was, and false is returned.
 bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::string&)>& fill,
-                 const bool* abandoned = nullptr);
+                 const bool* abandoned = nullptr, KeepChanges* keep = nullptr);
 
 // The size of the pieces that Save encodes before writing them.
 inline constexpr std::size_t kWritePiece = 1 << 18;
 
 // Writes the bytes EncodeLines gives, as WriteReplacing does, encoding them piece by piece.
-bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, bool utf8);
+bool Save(const std::filesystem::path& p, const std::u16string* lines, std::size_t n, Encoding enc);
 
 namespace testing {
 // Makes every following WriteReplacing fail after `bytes` bytes of the temporary file were

@@ -61,7 +61,7 @@ void OpenDatFile(Settings& s, const std::u16string& path) {
 bool SaveDatFile(Settings& s, const std::u16string& path) {
     ClampWidths(s);
     const std::vector<std::u16string> lines = SettingsLines(s);
-    return textfile::Save(ToPath(path), lines.data(), lines.size(), true);
+    return textfile::Save(ToPath(path), lines.data(), lines.size(), textfile::Encoding::Utf8);
 }
 
 namespace {

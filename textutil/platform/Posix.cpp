@@ -56,6 +56,14 @@ UConverter* Converter() {
 
 }  // namespace
 
+unsigned SystemCodePage() {
+    return 932;
+}
+
+bool IsSystemLeadByte(unsigned b) {
+    return codec::IsCp932Lead(b);
+}
+
 bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit) {
     UConverter* cnv = Converter();
     if (cnv == nullptr) return false;
@@ -209,6 +217,12 @@ bool RegularFileSize(std::FILE* f, std::size_t& size) {
     if (::fstat(::fileno(f), &st) != 0 || !S_ISREG(st.st_mode)) return false;
     size = static_cast<std::size_t>(st.st_size);
     return true;
+}
+
+int64_t ModifiedTime(std::FILE* f) {
+    struct stat st {};
+    if (::fstat(::fileno(f), &st) != 0) return 0;
+    return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
 }
 
 std::filesystem::path ProgramPath() {

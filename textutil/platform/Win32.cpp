@@ -17,6 +17,14 @@
 
 namespace platform {
 
+unsigned SystemCodePage() {
+    return ::GetACP();
+}
+
+bool IsSystemLeadByte(unsigned b) {
+    return ::IsDBCSLeadByteEx(CP_ACP, static_cast<BYTE>(b)) != FALSE;
+}
+
 bool DecodeSystemCodePage(std::string_view bytes, char16_t& unit) {
     wchar_t out[4];
     const int n = ::MultiByteToWideChar(CP_ACP, MB_ERR_INVALID_CHARS, bytes.data(),
@@ -193,6 +201,14 @@ bool RegularFileSize(std::FILE* f, std::size_t& size) {
     size = static_cast<std::size_t>((static_cast<unsigned long long>(info.nFileSizeHigh) << 32) |
                                     info.nFileSizeLow);
     return true;
+}
+
+int64_t ModifiedTime(std::FILE* f) {
+    const HANDLE h = reinterpret_cast<HANDLE>(::_get_osfhandle(::_fileno(f)));
+    FILETIME t{};
+    if (h == INVALID_HANDLE_VALUE || !::GetFileTime(h, nullptr, nullptr, &t)) return 0;
+    return static_cast<int64_t>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) |
+                                t.dwLowDateTime);
 }
 
 std::filesystem::path ProgramPath() {
