@@ -100,6 +100,11 @@ int RunApply(const ApplyOptions& o) {
         case linewidth::ApplyResult::Status::WriteFailed:
             std::cerr << "q907-cli apply: " << out << ": cannot be written\n";
             return 1;
+        case linewidth::ApplyResult::Status::Changed:
+            std::cerr << "q907-cli apply: " << out
+                      << ": changed by another program after it was read; not written over, it is "
+                         "as that program left it\n";
+            return 1;
     }
     return 1;
 }

@@ -348,6 +348,7 @@ class TJGdata {
     // before the fault, so a caller must not act on such a store. True when the whole file was
     // read; TempRead tells what went wrong otherwise, TempEncoding what the file was written in.
     bool OpenTempFile(const std::u16string& fn);
+    std::u16string TempName;  // the file OpenTempFile read last
     textfile::ReadResult TempRead;
     textfile::Encoding TempEncoding = textfile::SystemEncoding();
     // The same reading on bytes held in memory (decoding, line splitting, every line parsed).
@@ -364,9 +365,9 @@ class TJGdata {
     // temporary file that takes the place of fn only when complete: a failed write leaves fn as
     // it was. True when written.
     bool SaveTempFile(const std::u16string& fn);
-    // With TempGuard set, SaveTempFile and SaveEntAll replace fn only while it is still the
-    // file OpenTempFile read (TempRead): a file that another program changed since is left as
-    // that program left it, and TempChanged tells so.
+    // With TempGuard set, SaveTempFile and SaveEntAll replace the file that OpenTempFile read
+    // (under its name or another) only while it is still as it was read (TempRead): a file that
+    // another program changed since is left as that program left it, and TempChanged tells so.
     bool TempGuard = false;
     bool TempChanged = false;
     // The exact bytes SaveTempFile writes.

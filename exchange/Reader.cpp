@@ -131,6 +131,7 @@ bool IsUtf8(textfile::Encoding e) {
 bool TJGdata::OpenTempFile(const std::u16string& fn) {
     MojiCode = false;
     TempEncoding = textfile::SystemEncoding();
+    TempName = fn;
     // The file is read in pieces and decoded line by line: only a few pieces and lines are
     // held at a time.
     textfile::FileReader f(ToPath(fn));

@@ -105,7 +105,12 @@ bool TJGdata::ReplaceTempFile(const std::u16string& fn,
     if (kind == platform::FileKind::Folder || kind == platform::FileKind::Device) return false;
     // The new file is written beside the old one and takes its place only when complete: a
     // write that fails leaves the old file exactly as it was, so it is never deleted.
-    if (!TempGuard) return textfile::WritePieces(p, fill, abandoned);
+    TempChanged = false;
+    std::error_code same;
+    if (!TempGuard || TempName.empty() ||
+        !(fn == TempName || fs::equivalent(p, ToPath(TempName), same))) {
+        return textfile::WritePieces(p, fill, abandoned);
+    }
     textfile::KeepChanges keep{TempRead};
     const bool written = textfile::WritePieces(p, fill, abandoned, &keep);
     TempChanged = keep.changed;

@@ -370,7 +370,9 @@ TEST_F(FormFlowTest, AnUnwrittenDrawingIsToldAndKept) {
     f.Button1Click();
     textfile::testing::FailWritesAfter(-1);
     EXPECT_TRUE(f.Failed);
-    EXPECT_EQ(f.v.messages, Texts{UnwrittenMessage(U16(Drawing()))});
+    // The failing disk keeps the settings from being written at close too, and that is told.
+    EXPECT_EQ(f.v.messages,
+              (Texts{UnwrittenMessage(U16(Drawing())), SettingsUnsavedMessage(U16(Dat()))}));
     EXPECT_EQ(ReadAll(Drawing()), sample_);
 }
 

@@ -261,7 +261,9 @@ TEST_P(HostileInput, ReadsAndWritesBackToAFixedPoint) {
         if (first->MojiCode) {
             ASSERT_EQ(e[0].substr(0, 3), "\xEF\xBB\xBF");
             // Bytes that are not UTF-8 come back as they were; nothing else makes any.
-            if (IsWellFormedUtf8(input)) EXPECT_TRUE(IsWellFormedUtf8(e[0]));
+            if (IsWellFormedUtf8(input)) {
+                EXPECT_TRUE(IsWellFormedUtf8(e[0]));
+            }
         }
         if (c.readBack && !polylines) c.readBack(*Read(e[0]));
     }

@@ -95,17 +95,17 @@ void FileReader::Hash(const char* p, std::size_t n) {
     result_.hash = h;
 }
 
-bool StillAsRead(const std::filesystem::path& p, const ReadResult& read) {
+std::optional<bool> StillAsRead(const std::filesystem::path& p, const ReadResult& read) {
     FileReader f(p);
-    if (f.result().fault == ReadFault::Missing || read.fault == ReadFault::Missing) {
-        return f.result().fault == read.fault;
-    }
-    if (!f.opened() || f.result().size != read.size || f.result().modified != read.modified) {
-        return false;
-    }
+    const ReadFault now = f.result().fault;
+    if (now == ReadFault::Missing || read.fault == ReadFault::Missing) return now == read.fault;
+    if (now == ReadFault::Folder) return false;
+    if (!f.opened()) return std::nullopt;
+    if (f.result().size != read.size || f.result().modified != read.modified) return false;
     static constexpr std::size_t kPiece = 1 << 16;
     const auto buf = std::make_unique_for_overwrite<char[]>(kPiece);
     while (!f.ended()) f.Read(buf.get(), kPiece);
+    if (f.result().fault == ReadFault::ReadError) return std::nullopt;
     return f.result().ok() && f.result().done == read.done && f.result().hash == read.hash;
 }
 

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <optional>
 
 namespace textfile {
 
@@ -32,8 +33,9 @@ struct ReadResult {
 };
 
 // Whether the file at p is still the one that gave `read`: as absent as it was, or there with
-// the same size, modification time and bytes (read again to tell).
-bool StillAsRead(const std::filesystem::path& p, const ReadResult& read);
+// the same size, modification time and bytes (read again to tell). Nothing when that cannot be
+// told (the file cannot be opened or read now).
+std::optional<bool> StillAsRead(const std::filesystem::path& p, const ReadResult& read);
 
 // An open file, read from the start in pieces until its end or the first fault.
 class FileReader {

@@ -192,9 +192,11 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce, KeepChanges*
             ok = f.Close();
         }
     }
-    if (ok && keep != nullptr && !StillAsRead(p, keep->read)) {
-        keep->changed = true;
-        ok = false;
+    if (ok && keep != nullptr) {
+        // A file that cannot be read now cannot be told unchanged: it is not replaced either.
+        const std::optional<bool> same = StillAsRead(p, keep->read);
+        keep->changed = same.has_value() && !*same;
+        ok = same.value_or(false);
     }
     if (ok) ok = platform::MoveReplacing(t, p);
     if (!ok && created) platform::RemoveFile(t);

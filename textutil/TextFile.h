@@ -145,7 +145,8 @@ bool WriteReplacing(const std::filesystem::path& p, std::string_view bytes);
 
 // Another program's change to a file that is about to be replaced is kept: the new file takes
 // the target's place only while the target is still the file that was read as `read`, checked
-// once the new file is complete; otherwise nothing is replaced and `changed` is set.
+// once the new file is complete; otherwise nothing is replaced and `changed` is set (not when the
+// target cannot be read to tell: then it is not replaced, as for a failed write).
 struct KeepChanges {
     ReadResult read;
     bool changed = false;

@@ -19,11 +19,12 @@ std::u16string Reason(std::u16string_view text, const textfile::ReadResult& r) {
     return out;
 }
 
-// The head, the file, the reason and that the drawing stays, one to a line.
-std::u16string Told(std::u16string_view head, std::u16string_view file, std::u16string_view why) {
+// The head, the file, the reason and what became of the drawing, one to a line.
+std::u16string Told(std::u16string_view head, std::u16string_view file, std::u16string_view why,
+                    std::u16string_view tail = kMsgDrawingKept) {
     std::u16string m(head);
     m.append(u"\n").append(file).append(u"\n").append(why).append(u"。\n\n");
-    return m.append(kMsgDrawingKept);
+    return m.append(tail);
 }
 
 }  // namespace
@@ -73,6 +74,19 @@ std::u16string UnreadableMessage(std::u16string_view file, const textfile::ReadR
 
 std::u16string UnwrittenMessage(std::u16string_view file) {
     return Told(kMsgUnwritten, file, kWhyUnwritten);
+}
+
+std::u16string ChangedMessage(std::u16string_view file) {
+    return Told(kMsgNotOverwritten, file, kWhyChanged, kMsgDrawingLeft);
+}
+
+std::u16string SettingsUnsavedMessage(std::u16string_view file) {
+    return Told(kMsgSettingsUnsaved, file, kWhyUnwritten, kMsgSettingsLost);
+}
+
+std::u16string NamedUnsavedMessage(std::u16string_view file) {
+    std::u16string m(kMsgNamedUnsaved);
+    return m.append(u"\n").append(file).append(u"\n").append(kWhyUnwritten).append(u"。");
 }
 
 }  // namespace linewidth

@@ -30,4 +30,13 @@ std::u16string UnreadableMessage(std::u16string_view file, const textfile::ReadR
 // The message for a drawing that could not be written, which is then as it was.
 std::u16string UnwrittenMessage(std::u16string_view file);
 
+// The message for a drawing that another program changed after it was read, which is then as
+// that program left it.
+std::u16string ChangedMessage(std::u16string_view file);
+
+// The message for the settings file that could not be written at close, and for a named one
+// that could not be saved.
+std::u16string SettingsUnsavedMessage(std::u16string_view file);
+std::u16string NamedUnsavedMessage(std::u16string_view file);
+
 }  // namespace linewidth

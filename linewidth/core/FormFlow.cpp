@@ -25,8 +25,8 @@ void FormFlow::OpenDatFile(const std::u16string& path) {
     linewidth::OpenDatFile(*this, path);
 }
 
-void FormFlow::SaveDatFile(const std::u16string& path) {
-    linewidth::SaveDatFile(*this, path);
+bool FormFlow::SaveDatFile(const std::u16string& path) {
+    return linewidth::SaveDatFile(*this, path);
 }
 
 void FormFlow::FormShow() {
@@ -72,7 +72,8 @@ void FormFlow::FormClose() {
     const Point at = view_->Position();
     Fmx = at.x;
     Fmy = at.y;
-    SaveDatFile(DatFile);
+    // Settings that cannot be kept are told of; the drawing's result stands as it is.
+    if (!SaveDatFile(DatFile)) view_->Tell(SettingsUnsavedMessage(DatFile));
 }
 
 void FormFlow::RunGaibuProc() {
@@ -80,7 +81,7 @@ void FormFlow::RunGaibuProc() {
     const std::u16string file = ExeDir + std::u16string(kDrawingName);
     if (!WriteWithWidths(*JG, *this, file, [this] { view_->SetStatus(kStatusWriting); })) {
         Failed = true;
-        view_->Tell(UnwrittenMessage(file));
+        view_->Tell(JG->TempChanged ? ChangedMessage(file) : UnwrittenMessage(file));
     }
 }
 
@@ -126,7 +127,7 @@ void FormFlow::Button4Click() {
     view_->CommitEdit();
     const Verdict v = SaveNamed(*this, TickedKinds(), WidthCells(), *path);
     if (!v.accepted) {
-        view_->SetCurrentCell(v.badRow, kWidthCol, true);
+        if (v.badRow != 0) view_->SetCurrentCell(v.badRow, kWidthCol, true);
         view_->Tell(v.message);
     }
 }

@@ -35,7 +35,7 @@ class FormFlow : public Settings {
     bool Failed = false;
 
     void OpenDatFile(const std::u16string& path);
-    void SaveDatFile(const std::u16string& path);
+    bool SaveDatFile(const std::u16string& path);
     void RunGaibuProc();
 
     void FormShow();

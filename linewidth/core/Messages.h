@@ -35,6 +35,19 @@ inline constexpr std::u16string_view kWhyShrank =
 inline constexpr std::u16string_view kWhyUnwritten =
     u"他のプログラムが使用中か、書き込みの権限がないか、ディスクに空きがありません";
 
+// A drawing that another program changed after it was read is not written over: the head,
+// the file's name, the reason, then that the drawing is as that program left it.
+inline constexpr std::u16string_view kMsgNotOverwritten = u"図形ファイルを書き込みませんでした：";
+inline constexpr std::u16string_view kWhyChanged = u"読み込んだ後に他のプログラムが変更しました";
+inline constexpr std::u16string_view kMsgDrawingLeft = u"図形はそのプログラムが残したままです。";
+
+// Settings that could not be written at close: the head, the file's name, the reason, then
+// what is lost.
+inline constexpr std::u16string_view kMsgSettingsUnsaved = u"設定を保存できませんでした：";
+inline constexpr std::u16string_view kMsgNamedUnsaved = u"設定ファイルを保存できませんでした：";
+inline constexpr std::u16string_view kMsgSettingsLost =
+    u"今回の設定（ウィンドウの位置、図形の種類、線幅）は次回に引き継がれません。";
+
 // Status line while the drawing is rewritten.
 inline constexpr std::u16string_view kStatusApplying = u"線種の線幅変更を行います";
 inline constexpr std::u16string_view kStatusWriting = u"ファイル生成中です";

@@ -1,5 +1,6 @@
 #include "ToolFlow.h"
 
+#include "DrawingFile.h"
 #include "Messages.h"
 #include "WidthCells.h"
 
@@ -26,7 +27,7 @@ Verdict SaveNamed(Settings& s, const KindFlags& ticked, const RowTexts& cells,
     s.JWWchk = ticked;
     s.JWWwid = r.wid;
     s.SetFName = path;
-    SaveDatFile(s, s.SetFName);
+    if (!SaveDatFile(s, s.SetFName)) return {false, NamedUnsavedMessage(path), 0};
     return {true, {}, 0};
 }
 

@@ -24,7 +24,8 @@ Verdict TakeOk(Settings& s, const KindFlags& ticked, const RowTexts& cells);
 // Saving a named settings file (its extension already checked): the cells are read by the
 // rule of OK, and an unreadable cell refuses the save without changing anything. Otherwise
 // the ticked kinds and the widths are taken, SetFName becomes path and the file is written
-// with the window position held in memory.
+// with the window position held in memory; a file that cannot be written is refused with a
+// message that names it (badRow 0).
 Verdict SaveNamed(Settings& s, const KindFlags& ticked, const RowTexts& cells,
                   const std::u16string& path);
 

@@ -29,6 +29,7 @@ void ApplyWidthRule(TJGdata& jg, const KindFlags& chk, const RowValues& wid) {
 
 bool WriteWithWidths(TJGdata& jg, const Settings& s, const std::u16string& out,
                      const std::function<void()>& beforeSave) {
+    jg.TempGuard = true;
     ApplyWidthRule(jg, s.JWWchk, s.JWWwid);
     jg.SendMem(u"hd");
     // Every override off: each entity keeps its own attributes, the new widths included.
@@ -63,8 +64,8 @@ ApplyResult Apply(const Settings& s, const std::u16string& file, const std::u16s
     if (!v.accepted) return {ApplyResult::Status::Refused, v.message, jg.TempRead};
 
     const bool written = WriteWithWidths(jg, job, out);
-    return {
-        written ? ApplyResult::Status::Written : ApplyResult::Status::WriteFailed, {}, jg.TempRead};
+    using enum ApplyResult::Status;
+    return {written ? Written : (jg.TempChanged ? Changed : WriteFailed), {}, jg.TempRead};
 }
 
 }  // namespace linewidth

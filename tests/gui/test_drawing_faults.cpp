@@ -82,9 +82,11 @@ class DrawingFaultsTest : public WindowTest {
         QTest::mouseClick(f.Button1, Qt::LeftButton);
         textfile::testing::FailWritesAfter(-1);
         QVERIFY(!f.isVisible());
-        QCOMPARE(prompts_.messages.size(), 1);
+        // The failing disk keeps the settings from being saved at close too, and that is told.
+        QCOMPARE(prompts_.messages.size(), 2);
         QVERIFY(prompts_.messages[0].contains(QStringLiteral("書き込めませんでした")));
         QVERIFY(prompts_.messages[0].contains(Q(linewidth::kMsgDrawingKept)));
+        QVERIFY(prompts_.messages[1].contains(Q(linewidth::kMsgSettingsUnsaved)));
         QVERIFY(f.Failed);
         QCOMPARE(folder_->Read("JWC_TEMP.TXT"), before);
         QCOMPARE(QDir(folder_->Path(".")).entryList(QDir::Files).size(), 2);
