@@ -1,5 +1,8 @@
-// The store as JSON. Texts are converted from UTF-16 to UTF-8; unpaired surrogates become
-// U+FFFD, so the result always serialises.
+// The store as JSON. Texts are converted from UTF-16 to UTF-8. A text that holds bytes of the
+// file that are not characters (or, from UTF-16, a surrogate without its partner) is an object
+// instead: "text", as a reader sees it (such bytes shown as the character they have elsewhere
+// in the code page, else U+FFFD), and "bytes", the text's bytes in the file's encoding in
+// hexadecimal, so that the result always serialises and loses nothing.
 #include "StoreJson.h"
 
 #include <cmath>
@@ -7,13 +10,23 @@
 
 #include "EntityKinds.h"
 #include "MyFunc.h"
+#include "TextFile.h"
 
 namespace {
 
 using OJson = nlohmann::ordered_json;
 
-OJson Text(const std::u16string& s) {
-    return ToUtf8(s);
+OJson Text(const std::u16string& s, textfile::Encoding enc) {
+    if (!textfile::HoldsStrayUnits(s)) return ToUtf8(s);
+    std::string bytes;
+    textfile::AppendEncoded(bytes, s, enc);
+    std::string hex;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    for (const char c : bytes) {
+        hex.push_back(kDigits[static_cast<unsigned char>(c) >> 4]);
+        hex.push_back(kDigits[static_cast<unsigned char>(c) & 0xF]);
+    }
+    return OJson{{"text", ToUtf8(textfile::Readable(s, enc))}, {"bytes", hex}};
 }
 
 OJson Att(const TJwwEntAttr& a) {
@@ -29,7 +42,7 @@ void LineFields(OJson& j, const TJwwEntLine& l) {
     j["y2"] = RealToJson(l.y2);
 }
 
-void TextFields(OJson& j, const TJwwEntText& t) {
+void TextFields(OJson& j, const TJwwEntText& t, textfile::Encoding enc) {
     j["kind"] = t.no;
     j["cc"] = t.cc;
     j["cn"] = t.cn;
@@ -40,8 +53,8 @@ void TextFields(OJson& j, const TJwwEntText& t) {
     j["y1"] = RealToJson(t.y1);
     j["x2"] = RealToJson(t.x2);
     j["y2"] = RealToJson(t.y2);
-    j["fo"] = Text(t.fo);
-    j["st"] = Text(t.st);
+    j["fo"] = Text(t.fo, enc);
+    j["st"] = Text(t.st, enc);
 }
 
 // A record with its attributes first, as a nested object (the parts of a dimension).
@@ -51,9 +64,9 @@ OJson LineObject(const TJwwEntLine& l) {
     return j;
 }
 
-OJson TextObject(const TJwwEntText& t) {
+OJson TextObject(const TJwwEntText& t, textfile::Encoding enc) {
     OJson j{{"att", Att(t.att)}};
-    TextFields(j, t);
+    TextFields(j, t, enc);
     return j;
 }
 
@@ -77,8 +90,9 @@ void Fields(OJson& j, const TJwwEntArc& r) {
               {"he", r.he},
               {"ka", r.ka}});
 }
-void Fields(OJson& j, const TJwwEntText& r) {
-    TextFields(j, r);
+// The records that hold texts take the encoding they were read in.
+void Fields(OJson& j, const TJwwEntText& r, textfile::Encoding enc) {
+    TextFields(j, r, enc);
 }
 void Fields(OJson& j, const TJwwEntPnt& r) {
     Reals(j, {{"px", r.px}, {"py", r.py}});
@@ -87,13 +101,13 @@ void Fields(OJson& j, const TJwwEntMark& r) {
     Reals(j, {{"px", r.px}, {"py", r.py}, {"bai", r.bai}, {"ang", r.ang}});
     j["cod"] = r.cod;
 }
-void Fields(OJson& j, const TJwwEntDim& r) {
+void Fields(OJson& j, const TJwwEntDim& r, textfile::Encoding enc) {
     j["lin"] = LineObject(r.lin);
-    j["txt"] = TextObject(r.txt);
+    j["txt"] = TextObject(r.txt, enc);
 }
-void Fields(OJson& j, const TJwwEntBlk& r) {
+void Fields(OJson& j, const TJwwEntBlk& r, textfile::Encoding enc) {
     Reals(j, {{"px", r.px}, {"py", r.py}});
-    j["nam"] = Text(r.nam);
+    j["nam"] = Text(r.nam, enc);
 }
 void Fields(OJson& j, const TJwwEntSld2& r) {
     j["Color"] = r.Color;
@@ -149,7 +163,11 @@ OJson EntityToJson(const TJGdata& d, const TJwwEntNo& e) {
     OJson j{{"yn", e.yn}, {"no", e.no}};
     JwwKinds::Visit(d, e, [&](auto, const auto& r) {
         j["att"] = Att(r.att);
-        Fields(j, r);
+        if constexpr (requires { Fields(j, r, d.TempEncoding); }) {
+            Fields(j, r, d.TempEncoding);
+        } else {
+            Fields(j, r);
+        }
     });
     return j;
 }
@@ -159,7 +177,7 @@ OJson StoreToJson(const TJGdata& d) {
     j["MojiCode"] = d.MojiCode;
     j["WidF"] = d.WidF;
     j["Zusun"] = d.Zusun;
-    j["ZumenFile"] = Text(d.ZumenFile);
+    j["ZumenFile"] = Text(d.ZumenFile, d.TempEncoding);
     j["Jikukaku"] = RealToJson(d.Jikukaku);
     OJson scales = OJson::array();
     for (double s : d.LGrpScale) scales.push_back(RealToJson(s));
@@ -190,7 +208,7 @@ OJson StoreToJson(const TJGdata& d) {
     j["CurMjsH"] = RealToJson(d.CurMjsH);
     j["CurMjsD"] = RealToJson(d.CurMjsD);
     j["CurMjsC"] = d.CurMjsC;
-    j["CurFont"] = Text(d.CurFont);
+    j["CurFont"] = Text(d.CurFont, d.TempEncoding);
     j["IPointN"] = d.IPointN;
     OJson points = OJson::array();
     for (std::size_t n = 0; n < d.IPoints.size(); ++n) {
@@ -204,11 +222,11 @@ OJson StoreToJson(const TJGdata& d) {
     j["IPoints"] = std::move(points);
     j["LGrpStat"] = d.LGrpStat;
     OJson names = OJson::array();
-    for (const auto& s : d.LGrpName) names.push_back(Text(s));
+    for (const auto& s : d.LGrpName) names.push_back(Text(s, d.TempEncoding));
     j["LGrpName"] = std::move(names);
     j["LayStat"] = d.LayStat;
     names = OJson::array();
-    for (const auto& s : d.LayName) names.push_back(Text(s));
+    for (const auto& s : d.LayName) names.push_back(Text(s, d.TempEncoding));
     j["LayName"] = std::move(names);
     j["EntSunLine"] = LineObject(d.EntSunLine);
     j["EntN"] = d.EntN;

@@ -7,6 +7,8 @@
 #include <array>
 #include <deque>
 #include <filesystem>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -374,6 +376,73 @@ TEST_F(FormFlowTest, AnUnwrittenDrawingIsToldAndKept) {
     EXPECT_EQ(f.v.messages,
               (Texts{UnwrittenMessage(U16(Drawing())), SettingsUnsavedMessage(U16(Dat()))}));
     EXPECT_EQ(ReadAll(Drawing()), sample_);
+}
+
+// Another program changes the drawing between show and OK (a second copy of the tool, the host
+// started twice): OK writes nothing over it, says so and ends with status 1. Each change shows
+// in another way: the size, the time, or only the bytes (same size, the time set back), and a
+// drawing that was missing at show and is there at OK.
+TEST_F(FormFlowTest, ADrawingChangedAfterShowIsNotWrittenOver) {
+    const std::string other = sample_.substr(0, sample_.size() - 2) + "X\r";  // same size
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } cases[] = {
+        {"longer", [&] { WriteAll(Drawing(), sample_ + "ci 0 0 1\r\n"); }},
+        {"same size, time set back",
+         [&] {
+             const auto t = fs::last_write_time(Drawing());
+             WriteAll(Drawing(), other);
+             fs::last_write_time(Drawing(), t);
+         }},
+        {"there now", [&] { WriteAll(Drawing(), sample_); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string_view(c.what) == "there now") fs::remove(Drawing());
+        FakeForm& f = Show();
+        f.v.SetTicked(kKindLines, true);
+        f.v.SetCell(1, layout::kWidthCol, u"111");
+        c.change();
+        const std::string left = ReadAll(Drawing());
+        f.Button1Click();
+        EXPECT_FALSE(f.Open());
+        EXPECT_TRUE(f.Failed);
+        EXPECT_EQ(f.v.messages, Texts{ChangedMessage(U16(Drawing()))});
+        EXPECT_EQ(ReadAll(Drawing()), left);
+        EXPECT_EQ(std::distance(fs::directory_iterator(dir_.path()), fs::directory_iterator{}), 2)
+            << "no temporary file stays";
+        WriteAll(Drawing(), sample_);
+    }
+    // Unchanged, it is rewritten as always.
+    FakeForm& f = Show();
+    f.v.SetTicked(kKindLines, true);
+    f.v.SetCell(1, layout::kWidthCol, u"111");
+    f.Button1Click();
+    EXPECT_FALSE(f.Failed);
+    EXPECT_TRUE(f.v.messages.empty());
+    EXPECT_EQ(ReadAll(Drawing()).rfind("hd\r\n", 0), 0u);
+}
+
+// Settings that cannot be written at close (here a folder holds the settings file's name) are
+// told of once, naming the file; the drawing's result stands.
+TEST_F(FormFlowTest, SettingsThatCannotBeSavedAreTold) {
+    fs::create_directory(Dat());
+    for (const bool ok : {false, true}) {
+        FakeForm& f = Show();
+        if (ok) {
+            f.v.SetTicked(kKindLines, true);
+            f.v.SetCell(1, layout::kWidthCol, u"111");
+            f.Button1Click();
+        } else {
+            f.Button2Click();
+        }
+        EXPECT_FALSE(f.Open());
+        EXPECT_FALSE(f.Failed);
+        EXPECT_EQ(f.v.messages, Texts{SettingsUnsavedMessage(U16(Dat()))});
+        EXPECT_TRUE(fs::is_directory(Dat()));
+    }
+    EXPECT_EQ(ReadAll(Drawing()).rfind("hd\r\n", 0), 0u);
 }
 
 // Cancel and the close box.
