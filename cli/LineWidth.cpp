@@ -95,7 +95,12 @@ int RunApply(const ApplyOptions& o) {
             std::cerr << ToUtf8(r.message) << "\n";
             return 1;
         case linewidth::ApplyResult::Status::ReadFailed:
-            TellUnread("apply", file, r.read);
+            // Read whole, but with a text that could not be written back as it is.
+            if (r.read.ok()) {
+                std::cerr << "q907-cli apply: " << file << ": " << ToUtf8(r.message) << "\n";
+            } else {
+                TellUnread("apply", file, r.read);
+            }
             return 2;
         case linewidth::ApplyResult::Status::WriteFailed:
             std::cerr << "q907-cli apply: " << out << ": cannot be written\n";

@@ -466,6 +466,15 @@ void AppendEncoded(std::string& out, std::u16string_view text, Encoding enc) {
     }
 }
 
+bool RoundTrips(std::u16string_view text, Encoding enc) {
+    std::string bytes;
+    AppendEncoded(bytes, text, enc);
+    if (IsUtf16(enc)) return true;
+    std::u16string again;
+    DecodeLine(bytes, enc, again);
+    return again == text;
+}
+
 void AppendEncodedLine(std::string& out, std::u16string_view line, Encoding enc) {
     AppendEncoded(out, line, enc);
     AppendEncoded(out, u"\r\n", enc);

@@ -135,6 +135,10 @@ std::optional<Lines> Load(const std::filesystem::path& p);
 // Encodes one text in enc, without a byte-order mark or a line end. A character that a code
 // page cannot hold becomes "?".
 void AppendEncoded(std::string& out, std::u16string_view text, Encoding enc);
+// Whether text, encoded in enc and read again, is the same text: a code page holds all of its
+// characters.
+bool RoundTrips(std::u16string_view text, Encoding enc);
+
 // Encodes lines, each followed by CR LF; EncodeLines begins with enc's byte-order mark.
 void AppendEncodedLine(std::string& out, std::u16string_view line, Encoding enc);
 std::string EncodeLines(const std::u16string* lines, std::size_t n, Encoding enc);

@@ -29,18 +29,44 @@ std::u16string Told(std::u16string_view head, std::u16string_view file, std::u16
 
 }  // namespace
 
+std::optional<std::u16string> TextOutOfReach(const TJGdata& jg) {
+    // Texts read from a file go back as the bytes they were in every encoding but a code page
+    // that the system converts: there the texts that the re-emission writes are tried.
+    const textfile::Encoding enc = jg.OutputEncoding();
+    if (enc != textfile::Encoding::Ansi) return std::nullopt;
+    const auto fits = [enc](const std::u16string& s) { return textfile::RoundTrips(s, enc); };
+    const auto check = [&](const TJwwEntText& t) -> std::optional<std::u16string> {
+        if (!fits(t.st)) return t.st;
+        if (!fits(t.fo)) return t.fo;
+        return std::nullopt;
+    };
+    for (int32_t i = 0; i < jg.EntTextN; ++i) {
+        if (auto s = check(jg.EntText[static_cast<std::size_t>(i)])) return s;
+    }
+    for (int32_t i = 0; i < jg.EntDimN; ++i) {
+        if (auto s = check(jg.EntDim[static_cast<std::size_t>(i)].txt)) return s;
+    }
+    return std::nullopt;
+}
+
 DrawingView ReadDrawing(TJGdata& jg, const std::u16string& file) {
     DrawingView v;
     jg.OpenTempFile(file);
     jg.S_Init();
     v.usable = jg.TempRead.ok() || jg.TempRead.fault == textfile::ReadFault::Missing;
+    std::optional<std::u16string> outOfReach;
+    if (v.usable) {
+        outOfReach = TextOutOfReach(jg);
+        v.usable = !outOfReach;
+    }
     if (!v.usable) {
         // What was read before a fault is not the drawing: nothing of it is shown.
         for (int kind = kKindLines; kind <= kKindArcs; ++kind) {
             v.captions[static_cast<std::size_t>(kind)] = KindCaptionUncounted(kind);
         }
         v.status = kStatusUnreadable;
-        v.message = UnreadableMessage(file, jg.TempRead);
+        v.message = outOfReach ? OutOfReachMessage(file, *outOfReach)
+                               : UnreadableMessage(file, jg.TempRead);
         return v;
     }
     const Census c = TakeCensus(jg);
@@ -70,6 +96,14 @@ std::u16string UnreadableMessage(std::u16string_view file, const textfile::ReadR
             return Told(kMsgUnreadable, file, Reason(kWhyShrank, r));
     }
     return {};
+}
+
+std::u16string OutOfReachMessage(std::u16string_view file, std::u16string_view text) {
+    std::u16string why(kWhyOutOfCodePage);
+    const std::u16string cp = FromUtf8(textfile::EncodingName(textfile::Encoding::Ansi));
+    why.replace(why.find(u"{cp}"), 4, cp);
+    why.replace(why.find(u"{text}"), 6, text);
+    return Told(kMsgUnreadable, file, why);
 }
 
 std::u16string UnwrittenMessage(std::u16string_view file) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "FileRead.h"
@@ -21,11 +22,20 @@ struct DrawingView {
     std::u16string message;                  // told once the window is up; empty when none
 };
 
-// Reads the drawing into jg (fresh), resets its write cache and counts it.
+// Reads the drawing into jg (fresh), resets its write cache and counts it. A drawing that OK
+// could not write back as it is (a text that the file's encoding cannot hold) is refused as
+// one that cannot be read.
 DrawingView ReadDrawing(TJGdata& jg, const std::u16string& file);
+
+// The first text that the re-emission would write and the file's encoding cannot hold; none
+// when every text goes back as it is.
+std::optional<std::u16string> TextOutOfReach(const TJGdata& jg);
 
 // The message for a drawing that cannot be read whole: the file and the reason.
 std::u16string UnreadableMessage(std::u16string_view file, const textfile::ReadResult& r);
+
+// The message for a drawing with a text that the system's code page cannot hold.
+std::u16string OutOfReachMessage(std::u16string_view file, std::u16string_view text);
 
 // The message for a drawing that could not be written, which is then as it was.
 std::u16string UnwrittenMessage(std::u16string_view file);

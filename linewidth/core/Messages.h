@@ -48,6 +48,11 @@ inline constexpr std::u16string_view kMsgNamedUnsaved = u"設定ファイルを�
 inline constexpr std::u16string_view kMsgSettingsLost =
     u"今回の設定（ウィンドウの位置、図形の種類、線幅）は次回に引き継がれません。";
 
+// A drawing with a text that the system's code page cannot hold, which OK could not write back
+// as it is: {cp} the code page, {text} the text.
+inline constexpr std::u16string_view kWhyOutOfCodePage =
+    u"文字コード {cp} で書き戻せない文字を含む文字列があります：「{text}」";
+
 // Status line while the drawing is rewritten.
 inline constexpr std::u16string_view kStatusApplying = u"線種の線幅変更を行います";
 inline constexpr std::u16string_view kStatusWriting = u"ファイル生成中です";
