@@ -20,7 +20,7 @@ UNMAPPED_LTPS = [10, 20, 30, 46, 63]
 def records():
     r = []
     add = r.append
-    add("file=C:\\JWW\\サンプル図面.jww")
+    add("file=C:\\図面\\サンプル図面.jww")
     add("hk 0")
     add("hs " + " ".join(["100"] * 16))
     add("hzs 420 297")

@@ -215,10 +215,24 @@ TEST(StoreJson, NonFiniteRealsBecomeStringsAndTextsStayValid) {
     EXPECT_EQ(j["AreaX1"], "-INF");
     EXPECT_EQ(j["AreaY1"], "NAN");
     EXPECT_EQ(j["AreaX2"].get<double>(), 0.1);
-    EXPECT_EQ(j["ZumenFile"],
-              "a\xEF\xBF\xBD"
-              "b");
+    // A text that is not all characters: as a reader sees it, and its bytes in the file's
+    // encoding (a surrogate without its partner is one no code page has).
+    EXPECT_EQ(j["ZumenFile"], (json{{"text",
+                                     "a\xEF\xBF\xBD"
+                                     "b"},
+                                    {"bytes", "613f62"}}));
     EXPECT_NE(StoreToJson(d).dump().find("\"AreaX2\":0.1,"), std::string::npos);
+}
+
+// Bytes of the file that are not characters show as the character the code page has for them
+// elsewhere or U+FFFD, and the text's bytes give them as they were.
+TEST(StoreJson, KeptBytesShowAsTextAndBytes) {
+    TJGdata d;
+    d.OpenTempBytes("file=a\x87\x90\x85\x40\r\nch 0 0 1 0 \"plain\r\n");
+    const json j = json::parse(StoreToJson(d).dump());
+    EXPECT_EQ(j["ZumenFile"],
+              (json{{"text", "a\xE2\x89\x92\xEF\xBF\xBD"}, {"bytes", "6187908540"}}));
+    EXPECT_EQ(j["entities"][0]["st"], "plain");
 }
 
 }  // namespace

@@ -117,8 +117,9 @@ class LineDecoder {
 void DecodeLine(std::string_view bytes, Encoding enc, std::u16string& out);
 
 // A text read in enc as a reader sees it: what stands for bytes that are not characters is
-// shown as the character those bytes have elsewhere in the code page or as U+FFFD (one per
-// byte), and a lone surrogate as U+FFFD. The same text where it holds none of these.
+// shown as the character those bytes have elsewhere in the code page, else as U+FFFD (one for a
+// lead and trail byte, one for any other byte), and a lone surrogate as U+FFFD. The same text
+// where it holds none of these.
 std::u16string Readable(std::u16string_view text, Encoding enc);
 // Whether Readable changes the text: it holds bytes that are not characters, or a surrogate
 // without its partner.
