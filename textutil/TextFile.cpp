@@ -4,10 +4,12 @@
 #include <algorithm>
 #include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <random>
 #include <string>
+#include <thread>
 
 #include "AnsiCodePage.h"
 #include "Codecs.h"
@@ -193,8 +195,14 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce, KeepChanges*
         }
     }
     if (ok && keep != nullptr) {
-        // A file that cannot be read now cannot be told unchanged: it is not replaced either.
-        const std::optional<bool> same = StillAsRead(p, keep->read);
+        // A file that cannot be read now cannot be told unchanged: like the move, the check is
+        // tried again while another program may hold the file for a moment, and a file that
+        // still cannot be read is not replaced.
+        std::optional<bool> same = StillAsRead(p, keep->read);
+        for (int k = 0; !same && k < 40; ++k) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            same = StillAsRead(p, keep->read);
+        }
         keep->changed = same.has_value() && !*same;
         ok = same.value_or(false);
     }
