@@ -109,6 +109,16 @@ std::string_view TakeMark(std::string_view bytes, Encoding& enc) {
     return bytes;
 }
 
+// What stands at text[i]: no surrogate, the first of a pair, or one without its partner.
+enum class Surrogate { None, Pair, Lone };
+Surrogate SurrogateAt(std::u16string_view text, std::size_t i) {
+    const char16_t c = text[i];
+    if (c < 0xD800 || c > 0xDFFF) return Surrogate::None;
+    const bool paired =
+        c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF;
+    return paired ? Surrogate::Pair : Surrogate::Lone;
+}
+
 void AppendUtf16(std::string& out, std::u16string_view text, bool bigEndian) {
     const std::size_t old = out.size();
     out.resize(old + 2 * text.size());
@@ -314,13 +324,9 @@ void DecodeLine(std::string_view bytes, Encoding enc, std::u16string& out) {
 
 bool HoldsStrayUnits(std::u16string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const char16_t c = text[i];
-        if (c < 0xD800 || c > 0xDFFF) continue;
-        if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            ++i;
-            continue;
-        }
-        return true;
+        const Surrogate k = SurrogateAt(text, i);
+        if (k == Surrogate::Lone) return true;
+        if (k == Surrogate::Pair) ++i;
     }
     return false;
 }
@@ -329,13 +335,9 @@ std::u16string Readable(std::u16string_view text, Encoding enc) {
     if (!HoldsStrayUnits(text)) return std::u16string(text);
     std::u16string out = enc == Encoding::Cp932 ? codec::ReadableCp932(text) : std::u16string(text);
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const char16_t c = out[i];
-        if (c < 0xD800 || c > 0xDFFF) continue;
-        if (c <= 0xDBFF && i + 1 < out.size() && out[i + 1] >= 0xDC00 && out[i + 1] <= 0xDFFF) {
-            ++i;
-        } else {
-            out[i] = u'\uFFFD';
-        }
+        const Surrogate k = SurrogateAt(out, i);
+        if (k == Surrogate::Lone) out[i] = u'\uFFFD';
+        if (k == Surrogate::Pair) ++i;
     }
     return out;
 }
