@@ -3,6 +3,7 @@
 #include <windows.h>
 // After <windows.h>, which it needs.
 #include <commctrl.h>
+#include <objbase.h>
 
 #include "EscKey.h"
 #include "Platform.h"
@@ -10,6 +11,8 @@
 #include "WinText.h"
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
+    // The grid's accessible object is handed to screen readers through COM.
+    CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     INITCOMMONCONTROLSEX icc{sizeof(icc), ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&icc);
     InstallEscProbe();
