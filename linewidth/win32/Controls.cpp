@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Scale.h"
+#include "SystemDll.h"
 #include "WinText.h"
 #include "Window.h"
 
@@ -106,6 +107,19 @@ HWND Panel(HWND parent, const linewidth::layout::Component& c, HBRUSH back) {
 
 void ReportToWindow(HWND container) {
     SetWindowSubclass(container, &ContainerProc, 1, 0);
+}
+
+void ClassicLook(HWND control, bool classic) {
+    using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const auto setTheme =
+        system_dll::Function<SetWindowThemeFn>(L"uxtheme.dll", "SetWindowTheme");
+    if (!setTheme) return;  // no visual styles: the classic look is all there is
+    if (classic) {
+        // A class list of no class: some systems take an empty one for none given at all.
+        setTheme(control, L" ", L" ");
+    } else {
+        setTheme(control, nullptr, nullptr);
+    }
 }
 
 HWND Control(HWND parent, const wchar_t* cls, const linewidth::layout::Component& c, DWORD style,

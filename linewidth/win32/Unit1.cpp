@@ -249,6 +249,16 @@ RECT TForm1::FrameAt(UINT dpi) const {
 }
 
 void TForm1::FollowContrast(bool high) {
+    // The visual styles draw in colours of their own; the normal look is left untouched.
+    if (high || highContrast_) {
+        EnumChildWindows(
+            Handle(),
+            [](HWND child, LPARAM classic) -> BOOL {
+                controls::ClassicLook(child, classic != 0);
+                return TRUE;
+            },
+            high);
+    }
     highContrast_ = high;
     back_ = high ? GetSysColorBrush(COLOR_BTNFACE) : green_;
     for (HWND panel : {Panel1, Panel2})
