@@ -1,9 +1,8 @@
 #include "Controls.h"
 
-#include <commctrl.h>
-
 #include <string>
 
+#include "CommonControls.h"
 #include "Scale.h"
 #include "SystemDll.h"
 #include "WinText.h"
@@ -78,8 +77,8 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
         FillRect(dc, &rc, reinterpret_cast<HBRUSH>(brush));
         return 1;
     }
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ContainerProc, 1);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) comctl::Unsubclass(hwnd, &ContainerProc, 1);
+    return comctl::DefProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -106,7 +105,7 @@ HWND Panel(HWND parent, const linewidth::layout::Component& c, HBRUSH back) {
 }
 
 void ReportToWindow(HWND container) {
-    SetWindowSubclass(container, &ContainerProc, 1, 0);
+    comctl::Subclass(container, &ContainerProc, 1, 0);
 }
 
 void ClassicLook(HWND control, bool classic) {

@@ -1,8 +1,8 @@
 #include "EditAccessible.h"
 
-#include <commctrl.h>
 #include <oleacc.h>
 
+#include "CommonControls.h"
 #include "Oleacc.h"
 #include "WinText.h"
 
@@ -153,17 +153,17 @@ LRESULT CALLBACK Proc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR, DWORD
         }
     }
     if (msg == WM_NCDESTROY) {
-        RemoveWindowSubclass(hwnd, &Proc, 1);
+        comctl::Unsubclass(hwnd, &Proc, 1);
         delete name;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return comctl::DefProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace
 
 void Name(HWND edit, std::u16string name) {
-    SetWindowSubclass(edit, &Proc, 1,
-                      reinterpret_cast<DWORD_PTR>(new std::u16string(std::move(name))));
+    comctl::Subclass(edit, &Proc, 1,
+                     reinterpret_cast<DWORD_PTR>(new std::u16string(std::move(name))));
 }
 
 }  // namespace edit_a11y

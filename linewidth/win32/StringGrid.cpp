@@ -1,11 +1,11 @@
 #include "StringGrid.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 
 #include "Accessibility.h"
+#include "CommonControls.h"
 #include "EditAccessible.h"
 #include "GridAccessible.h"
 #include "Oleacc.h"
@@ -248,7 +248,7 @@ void TStringGrid::StartEdit(const std::u16string* replacement) {
                                                        Cell(editCell_.first, editCell_.second)));
     SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     PlaceEditor();
-    SetWindowSubclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    comctl::Subclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
     const std::u16string& text =
         replacement ? *replacement : Cell(editCell_.first, editCell_.second);
     SetText(editor_, text);
@@ -600,16 +600,16 @@ LRESULT TStringGrid::HandleEditor(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_KILLFOCUS:
             if (hwnd == editor_) {
-                const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+                const LRESULT r = comctl::DefProc(hwnd, msg, wp, lp);
                 EndEdit(true, false);
                 return r;
             }
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, &TStringGrid::EditorProc, 1);
+            comctl::Unsubclass(hwnd, &TStringGrid::EditorProc, 1);
             break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return comctl::DefProc(hwnd, msg, wp, lp);
 }
