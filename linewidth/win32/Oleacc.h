@@ -14,4 +14,18 @@ LRESULT Lresult(IAccessible* acc, WPARAM wp);
 // The system's own object of the kind objid for hwnd; nullptr without oleacc.
 IAccessible* StandardObject(HWND hwnd, LONG objid);
 
+// Marks a control as a live region whose new texts a screen reader reads out as they come
+// (raised by EVENT_OBJECT_LIVEREGIONCHANGED), while it lives.
+class LiveRegion {
+  public:
+    explicit LiveRegion(HWND control);
+    ~LiveRegion();
+    LiveRegion(const LiveRegion&) = delete;
+    LiveRegion& operator=(const LiveRegion&) = delete;
+
+  private:
+    HWND control_;
+    IAccPropServices* services_ = nullptr;
+};
+
 }  // namespace oleacc

@@ -11,6 +11,7 @@
 #include "EditAccessible.h"
 #include "Layout.h"
 #include "Messages.h"
+#include "Oleacc.h"
 #include "Scale.h"
 #include "StringGrid.h"
 #include "WinText.h"
@@ -147,10 +148,10 @@ class TForm1::View final : public FormView {
 
     void SetStatus(std::u16string_view text) override {
         // The work that follows runs without processing messages: paint the label now. A
-        // reader announces the status line's new text.
+        // reader reads the status line's new text out.
         SetText(f_.LabelM, text);
         UpdateWindow(f_.LabelM);
-        NotifyWinEvent(EVENT_OBJECT_NAMECHANGE, f_.LabelM, OBJID_CLIENT, CHILDID_SELF);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, f_.LabelM, OBJID_CLIENT, CHILDID_SELF);
     }
     void SetOkEnabled(bool enabled) override { EnableWindow(f_.Button1, enabled); }
     void Tell(std::u16string_view text) override { f_.prompts_->Message(f_.Handle(), text); }
@@ -268,7 +269,9 @@ void TForm1::FollowContrast(bool high) {
 }
 
 TForm1::~TForm1() {
-    // The window and its controls go before the font, brush and icons they use.
+    // The window and its controls go before the font, brush and icons they use; the status
+    // line's mark as a live region before it.
+    status_.reset();
     Destroy();
     StringGrid1.reset();
     DeleteObject(font_);
@@ -319,6 +322,7 @@ void TForm1::CreateControls() {
     Label2 = Control(Panel1, L"STATIC", layout::kLabel2, label, 0, 0, font_);
     Label3 = Control(Panel1, L"STATIC", layout::kLabel3, label, 0, 0, font_);
     LabelM = Control(Panel1, L"STATIC", layout::kLabelM, SS_CENTER | SS_NOPREFIX, 0, 0, font_);
+    status_ = std::make_unique<oleacc::LiveRegion>(LabelM);
 
     Button1 = Control(Panel2, L"BUTTON", layout::kButton1,
                       BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP, 0, kIdButton1, font_);

@@ -15,6 +15,9 @@
 #include "Window.h"
 
 class TStringGrid;
+namespace oleacc {
+class LiveRegion;
+}
 
 // The tool's state and handlers (FormShow, FormClose, Button1Click to Button6Click, the
 // settings fields) are inherited from linewidth::FormFlow.
@@ -85,6 +88,7 @@ class TForm1 : public Window, public linewidth::FormFlow {
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
     HWND lastFocus_ = nullptr;
+    std::unique_ptr<oleacc::LiveRegion> status_;  // the status line, read out as it changes
     bool shown_ = false;
     bool closed_ = false;
 };

@@ -300,7 +300,7 @@ TEST_F(Accessibility, MovingAndCommittingRaiseEventsForTheCell) {
 
 // A width set through the cell's accessible value is what typing it would give: OK writes it
 // into the drawing. Cells that take no input refuse a value. The status line's new texts are
-// announced.
+// read out as a live region's.
 TEST_F(Accessibility, WidthSetThroughTheValueIsWrittenByOk) {
     folder_->Write(L"JWC_TEMP.TXT", kDrawing);
     EventLog log;
@@ -336,7 +336,7 @@ TEST_F(Accessibility, WidthSetThroughTheValueIsWrittenByOk) {
     EXPECT_NE(written.find("lt1\r\nlw77\r\n0 0 10 0\r\n"), std::string::npos) << written;
     // The line of type 2 keeps its width 10.
     EXPECT_NE(written.find("lt2\r\nlw10\r\n0 1 10 1\r\n"), std::string::npos) << written;
-    EXPECT_FALSE(log.Children(f, EVENT_OBJECT_NAMECHANGE, f.LabelM).empty());
+    EXPECT_FALSE(log.Children(f, EVENT_OBJECT_LIVEREGIONCHANGED, f.LabelM).empty());
 }
 
 // Every other control is named by its caption (without the access key's mark), the fill box
