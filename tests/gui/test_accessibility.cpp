@@ -102,6 +102,8 @@ class AccessibilityTest : public WindowTest {
                     QCOMPARE(row.size(), 1);
                     QCOMPARE(row.front()->text(QAccessible::Name), Q(linewidth::RowTitle(r)));
                 }
+                // Only the widths take the cursor (Qt marks no cell read-only or editable).
+                QCOMPARE(cell->state().focusable, r > 0 && c == 2);
                 if (r > 0 && c == 2) {
                     QCOMPARE(cell->text(QAccessible::Description),
                              Q(linewidth::a11y::CellName(r, c, g.Cell(r, c).toStdU16String())));
