@@ -14,8 +14,10 @@
 #include <QScreen>
 #include <QShowEvent>
 
+#include "Accessibility.h"
 #include "AppIcon.h"
 #include "Layout.h"
+#include "LineTypes.h"
 #include "Messages.h"
 #include "Prompts.h"
 #include "Scale.h"
@@ -227,12 +229,28 @@ TForm1::TForm1(const QString& exePath, Prompts* prompts, QWidget* parent)
         QAbstractItemView::DoubleClicked | QAbstractItemView::SelectedClicked |
         QAbstractItemView::EditKeyPressed | QAbstractItemView::AnyKeyPressed);
     StringGrid1->setTabKeyNavigation(false);
+    // A screen reader's view: the grid named by its heading, the hidden headers giving the
+    // table's column headings and row titles, each width described by its row and column.
+    StringGrid1->setAccessibleName(Q(a11y::kGridName));
+    QStringList headings, titles;
+    for (std::u16string_view h : kGridHeadings) headings << Q(h);
+    for (int r = 0; r < layout::kGridRows; ++r) {
+        titles << Q(RowTitle(r));
+        if (r >= layout::kGridFixedRows) {
+            StringGrid1->item(r, layout::kWidthCol)
+                ->setData(Qt::AccessibleDescriptionRole,
+                          Q(a11y::CellName(r, layout::kWidthCol, {})));
+        }
+    }
+    StringGrid1->setHorizontalHeaderLabels(headings);
+    StringGrid1->setVerticalHeaderLabels(titles);
 
     Button5 = MakeButton(Panel1, layout::kButton5);
     Edit1 = Placed(new QLineEdit(Panel1), layout::kEdit1);
     Edit1->setMaxLength(layout::kEdit1MaxLength);
     Edit1->setAttribute(Qt::WA_InputMethodEnabled, false);
     Edit1->setInputMethodHints(Qt::ImhLatinOnly | Qt::ImhPreferNumbers);
+    Edit1->setAccessibleName(Q(a11y::kFillBoxName));
     Button6 = MakeButton(Panel1, layout::kButton6);
     Label1 = MakeLabel(Panel1, layout::kLabel1);
     Label2 = MakeLabel(Panel1, layout::kLabel2);

@@ -1,10 +1,10 @@
 #include "Controls.h"
 
-#include <commctrl.h>
-
 #include <string>
 
+#include "CommonControls.h"
 #include "Scale.h"
+#include "SystemDll.h"
 #include "WinText.h"
 #include "Window.h"
 
@@ -77,8 +77,8 @@ LRESULT CALLBACK ContainerProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_P
         FillRect(dc, &rc, reinterpret_cast<HBRUSH>(brush));
         return 1;
     }
-    if (msg == WM_NCDESTROY) RemoveWindowSubclass(hwnd, &ContainerProc, 1);
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    if (msg == WM_NCDESTROY) comctl::Unsubclass(hwnd, &ContainerProc, 1);
+    return comctl::DefProc(hwnd, msg, wp, lp);
 }
 
 }  // namespace
@@ -105,7 +105,20 @@ HWND Panel(HWND parent, const linewidth::layout::Component& c, HBRUSH back) {
 }
 
 void ReportToWindow(HWND container) {
-    SetWindowSubclass(container, &ContainerProc, 1, 0);
+    comctl::Subclass(container, &ContainerProc, 1, 0);
+}
+
+void ClassicLook(HWND control, bool classic) {
+    using SetWindowThemeFn = HRESULT(WINAPI*)(HWND, LPCWSTR, LPCWSTR);
+    static const auto setTheme =
+        system_dll::Function<SetWindowThemeFn>(L"uxtheme.dll", "SetWindowTheme");
+    if (!setTheme) return;  // no visual styles: the classic look is all there is
+    if (classic) {
+        // A class list of no class: some systems take an empty one for none given at all.
+        setTheme(control, L" ", L" ");
+    } else {
+        setTheme(control, nullptr, nullptr);
+    }
 }
 
 HWND Control(HWND parent, const wchar_t* cls, const linewidth::layout::Component& c, DWORD style,

@@ -30,6 +30,11 @@ HWND Panel(HWND parent, const linewidth::layout::Component& c, HBRUSH back);
 // Makes container's controls report to the top-level window (a group box keeps them otherwise).
 void ReportToWindow(HWND container);
 
+// Under high contrast a control is drawn by the system's classic look, in the system's colours
+// and the ones the window gives it, not by the visual style's own; classic false gives the
+// visual style back.
+void ClassicLook(HWND control, bool classic);
+
 // One of the platform's controls for the design's component c, with its caption and the
 // window's font.
 HWND Control(HWND parent, const wchar_t* cls, const linewidth::layout::Component& c, DWORD style,

@@ -5,7 +5,24 @@
 #include <vector>
 
 #include "Messages.h"
+#include "SystemDll.h"
 #include "WinText.h"
+
+namespace {
+
+// The file dialogs' library is loaded from the system folder when a dialog is first shown:
+// imported, it and what it imports would be looked for beside the program at its start.
+using FileDialogFn = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+FileDialogFn FileDialog(bool save) {
+    static const auto open =
+        system_dll::Function<FileDialogFn>(L"comdlg32.dll", "GetOpenFileNameW");
+    static const auto saveAs =
+        system_dll::Function<FileDialogFn>(L"comdlg32.dll", "GetSaveFileNameW");
+    return save ? saveAs : open;
+}
+
+}  // namespace
 
 void ModalPrompts::Message(HWND owner, std::u16string_view text) {
     MessageBoxW(owner, W(text).c_str(), W(linewidth::kAppTitle).c_str(), MB_OK);
@@ -36,7 +53,7 @@ std::optional<std::u16string> ModalPrompts::ChooseFile(HWND owner, const TFileDi
     ofn.lpstrTitle = title.c_str();
     ofn.lpstrDefExt = ext.empty() ? nullptr : ext.c_str();
     ofn.Flags = dialog.Options;
-    const BOOL ok = dialog.Save ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn);
-    if (!ok) return std::nullopt;
+    const FileDialogFn show = FileDialog(dialog.Save);
+    if (!show || !show(&ofn)) return std::nullopt;
     return U(file.data());
 }

@@ -1,10 +1,14 @@
 #include "StringGrid.h"
 
-#include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 
+#include "Accessibility.h"
+#include "CommonControls.h"
+#include "EditAccessible.h"
+#include "GridAccessible.h"
+#include "Oleacc.h"
 #include "Scale.h"
 #include "WinText.h"
 
@@ -16,6 +20,9 @@ constexpr WindowClass kGridClass{L"TStringGrid", CS_DBLCLKS | CS_HREDRAW | CS_VR
 constexpr int kLine = 1;
 constexpr int kTextIndent = 2;
 constexpr int kEditorHeight = 16;  // one line of the 13-pixel font
+// The current cell that has the keyboard is framed this thick, so that where the keys go is
+// plain to see.
+constexpr int kFocusFrame = 2;
 
 bool ShiftHeld() {
     return GetKeyState(VK_SHIFT) < 0;
@@ -43,9 +50,30 @@ TStringGrid::TStringGrid(HWND parent, const RECT& bounds, int rows, int cols, in
     UpdateScrollBar();
 }
 
-// The cell editor's messages reach this object until its window is gone: it goes first.
+// The cell editor's messages reach this object until its window is gone: it goes first. A
+// reader may hold the accessible object longer; it answers no more.
 TStringGrid::~TStringGrid() {
     Destroy();
+    if (accessible_) {
+        grid_a11y::Detach(accessible_);
+        grid_a11y::AsAccessible(accessible_)->Release();
+    }
+}
+
+bool TStringGrid::HasFocus() const {
+    HWND focus = GetFocus();
+    return focus && (focus == Handle() || focus == editor_);
+}
+
+void TStringGrid::Announce(DWORD event, int row, int col) const {
+    NotifyWinEvent(event, Handle(), OBJID_CLIENT, grid_a11y::CellId(row, col, cols_));
+}
+
+void TStringGrid::EnterText(int row, int col, std::u16string_view text) {
+    if (row < fixedRows_ || row >= rows_ || col < fixedCols_ || col >= cols_) return;
+    EndEdit(true, false);
+    SetCell(row, col, text);
+    Announce(EVENT_OBJECT_VALUECHANGE, row, col);
 }
 
 void TStringGrid::SetColWidth(int col, int width) {
@@ -192,10 +220,17 @@ void TStringGrid::EnsureVisible(int row) {
 
 void TStringGrid::MoveCurrent(int row, int col, bool extend) {
     EndEdit(true, false);
+    const auto was = std::pair{current_, anchor_};
     current_ = {std::clamp(row, fixedRows_, rows_ - 1), std::clamp(col, fixedCols_, cols_ - 1)};
     if (!extend) anchor_ = current_;
     EnsureVisible(current_.first);
     InvalidateRect(Handle(), nullptr, FALSE);
+    // A reader follows the current cell: it is the focus while the grid has the keyboard, and
+    // the selection grows from it or is it alone.
+    if (was == std::pair{current_, anchor_}) return;
+    if (HasFocus()) Announce(EVENT_OBJECT_FOCUS, current_.first, current_.second);
+    Announce(extend ? EVENT_OBJECT_SELECTIONADD : EVENT_OBJECT_SELECTION, current_.first,
+             current_.second);
 }
 
 void TStringGrid::MoveBy(int dRow, int dCol, bool extend) {
@@ -209,9 +244,11 @@ void TStringGrid::StartEdit(const std::u16string* replacement) {
     editCell_ = current_;
     editor_ = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_AUTOHSCROLL, 0, 0, 0, 0,
                               Handle(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    edit_a11y::Name(editor_, linewidth::a11y::CellName(editCell_.first, editCell_.second,
+                                                       Cell(editCell_.first, editCell_.second)));
     SendMessageW(editor_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     PlaceEditor();
-    SetWindowSubclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
+    comctl::Subclass(editor_, &TStringGrid::EditorProc, 1, reinterpret_cast<DWORD_PTR>(this));
     const std::u16string& text =
         replacement ? *replacement : Cell(editCell_.first, editCell_.second);
     SetText(editor_, text);
@@ -233,9 +270,12 @@ void TStringGrid::PlaceEditor() {
 void TStringGrid::EndEdit(bool keep, bool refocus) {
     if (!editor_ || ending_) return;
     ending_ = true;
-    if (keep)
-        cells_[static_cast<std::size_t>(editCell_.first * cols_ + editCell_.second)] =
-            WindowText(editor_);
+    std::u16string& cell =
+        cells_[static_cast<std::size_t>(editCell_.first * cols_ + editCell_.second)];
+    if (keep && cell != WindowText(editor_)) {
+        cell = WindowText(editor_);
+        Announce(EVENT_OBJECT_VALUECHANGE, editCell_.first, editCell_.second);
+    }
     const bool hadFocus = GetFocus() == editor_;
     HWND editor = editor_;
     editor_ = nullptr;
@@ -280,6 +320,15 @@ void TStringGrid::Paint(HDC dc) {
     FillRect(mem, &client, GetSysColorBrush(COLOR_WINDOW));
 
     const bool focused = GetFocus() == Handle();
+    const int frame = linewidth::Scaled(kFocusFrame, static_cast<int>(dpi_));
+    auto FrameFocus = [&](HDC dc, const RECT& cell) {
+        HBRUSH pen = GetSysColorBrush(COLOR_WINDOWTEXT);
+        const RECT sides[4] = {{cell.left, cell.top, cell.right, cell.top + frame},
+                               {cell.left, cell.bottom - frame, cell.right, cell.bottom},
+                               {cell.left, cell.top, cell.left + frame, cell.bottom},
+                               {cell.right - frame, cell.top, cell.right, cell.bottom}};
+        for (const RECT& side : sides) FillRect(dc, &side, pen);
+    };
     const TGridRect sel = Selection();
     HBRUSH lineBrush = GetSysColorBrush(COLOR_BTNSHADOW);
     const int lastRow = std::min(rows_ - 1, topRow_ + FullyVisibleRows());
@@ -305,7 +354,7 @@ void TStringGrid::Paint(HDC dc) {
             const std::wstring s = W(Cell(row, col));
             DrawTextW(mem, s.c_str(), static_cast<int>(s.size()), &text,
                       DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_LEFT | DT_END_ELLIPSIS);
-            if (focused && std::pair{row, col} == current_) DrawFocusRect(mem, &cell);
+            if (focused && std::pair{row, col} == current_) FrameFocus(mem, cell);
             RECT right{cell.right, cell.top, cell.right + kLine, cell.bottom + kLine};
             RECT bottom{cell.left, cell.bottom, cell.right + kLine, cell.bottom + kLine};
             FillRect(mem, &right, lineBrush);
@@ -337,9 +386,19 @@ LRESULT TStringGrid::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
             // Arrows and typing are the grid's; Tab, Enter and Escape stay the window's.
             return DLGC_WANTARROWS | DLGC_WANTCHARS;
         case WM_SETFOCUS:
+            InvalidateRect(Handle(), nullptr, FALSE);
+            Announce(EVENT_OBJECT_FOCUS, current_.first, current_.second);
+            return 0;
         case WM_KILLFOCUS:
             InvalidateRect(Handle(), nullptr, FALSE);
             return 0;
+        case WM_GETOBJECT:
+            if (static_cast<LONG>(lp) == OBJID_CLIENT) {
+                if (!accessible_) accessible_ = grid_a11y::MakeTable(*this);
+                const LRESULT r = oleacc::Lresult(grid_a11y::AsAccessible(accessible_), wp);
+                if (r > 0) return r;
+            }
+            break;
         case WM_LBUTTONDOWN:
         case WM_MOUSEMOVE:
         case WM_LBUTTONUP:
@@ -541,16 +600,16 @@ LRESULT TStringGrid::HandleEditor(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp) {
             break;
         case WM_KILLFOCUS:
             if (hwnd == editor_) {
-                const LRESULT r = DefSubclassProc(hwnd, msg, wp, lp);
+                const LRESULT r = comctl::DefProc(hwnd, msg, wp, lp);
                 EndEdit(true, false);
                 return r;
             }
             break;
         case WM_NCDESTROY:
-            RemoveWindowSubclass(hwnd, &TStringGrid::EditorProc, 1);
+            comctl::Unsubclass(hwnd, &TStringGrid::EditorProc, 1);
             break;
         default:
             break;
     }
-    return DefSubclassProc(hwnd, msg, wp, lp);
+    return comctl::DefProc(hwnd, msg, wp, lp);
 }

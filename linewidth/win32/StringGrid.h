@@ -13,6 +13,10 @@
 #include "WheelSteps.h"
 #include "Window.h"
 
+namespace grid_a11y {
+class Table;
+}
+
 class TStringGrid : public Window {
   public:
     // A range of cells, both corners included.
@@ -62,6 +66,14 @@ class TStringGrid : public Window {
     HWND Editor() const { return editor_; }
     // Ends in-place editing, keeping what was typed.
     void CommitEdit() { EndEdit(true, false); }
+    // Enters text into a cell as typing it and pressing Enter would (a screen reader sets a
+    // value so).
+    void EnterText(int row, int col, std::u16string_view text);
+
+    // The keyboard is the grid's or its cell editor's.
+    bool HasFocus() const;
+    // Cell under a client point; {-1, -1} outside the cells.
+    std::pair<int, int> HitTest(POINT pt) const;
 
   private:
     static LRESULT CALLBACK EditorProc(HWND hwnd, UINT msg, WPARAM wp, LPARAM lp, UINT_PTR id,
@@ -77,8 +89,8 @@ class TStringGrid : public Window {
     int RowTopOnScreen(int row) const;
     int FullyVisibleRows() const;
     int MaxTopRow() const;
-    // Cell under a client point; {-1, -1} outside the cells.
-    std::pair<int, int> HitTest(POINT pt) const;
+    // Tells a screen reader of event on the cell (row, col).
+    void Announce(DWORD event, int row, int col) const;
 
     void Paint(HDC dc);
     void MoveCurrent(int row, int col, bool extend);
@@ -109,4 +121,5 @@ class TStringGrid : public Window {
     std::pair<int, int> editCell_{0, 0};
     bool ending_ = false;
     linewidth::WheelSteps wheel_;
+    grid_a11y::Table* accessible_ = nullptr;  // made when a reader first asks
 };

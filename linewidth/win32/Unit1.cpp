@@ -5,10 +5,13 @@
 
 #include <vector>
 
+#include "Accessibility.h"
 #include "Controls.h"
 #include "Dpi.h"
+#include "EditAccessible.h"
 #include "Layout.h"
 #include "Messages.h"
+#include "Oleacc.h"
 #include "Scale.h"
 #include "StringGrid.h"
 #include "WinText.h"
@@ -96,6 +99,13 @@ RECT ScaledRect(const RECT& r, UINT dpi) {
     return {Scaled(r.left, d), Scaled(r.top, d), Scaled(r.right, d), Scaled(r.bottom, d)};
 }
 
+bool SystemHighContrast() {
+    HIGHCONTRASTW hc{};
+    hc.cbSize = sizeof(hc);
+    return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(hc), &hc, 0) &&
+           (hc.dwFlags & HCF_HIGHCONTRASTON);
+}
+
 HICON AppIcon(int size) {
     return static_cast<HICON>(LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON,
                                          size, size, LR_DEFAULTCOLOR));
@@ -137,9 +147,11 @@ class TForm1::View final : public FormView {
     void SetFillText(std::u16string_view text) override { SetText(f_.Edit1, text); }
 
     void SetStatus(std::u16string_view text) override {
-        // The work that follows runs without processing messages: paint the label now.
+        // The work that follows runs without processing messages: paint the label now. A
+        // reader reads the status line's new text out.
         SetText(f_.LabelM, text);
         UpdateWindow(f_.LabelM);
+        NotifyWinEvent(EVENT_OBJECT_LIVEREGIONCHANGED, f_.LabelM, OBJID_CLIENT, CHILDID_SELF);
     }
     void SetOkEnabled(bool enabled) override { EnableWindow(f_.Button1, enabled); }
     void Tell(std::u16string_view text) override { f_.prompts_->Message(f_.Handle(), text); }
@@ -180,12 +192,14 @@ TForm1::TForm1(std::u16string exePath, Prompts* prompts)
       SaveDialog2(SetFileDialog(layout::kSaveDialogTitle, true)),
       ownPrompts_(prompts ? nullptr : std::make_unique<ModalPrompts>()),
       prompts_(prompts ? prompts : ownPrompts_.get()),
-      green_(CreateSolidBrush(controls::kMoneyGreen)) {
+      green_(CreateSolidBrush(controls::kMoneyGreen)),
+      back_(green_) {
     Create(kFormClass, kFormExStyle, W(kAppTitle).c_str(), kFormStyle, CW_USEDEFAULT, CW_USEDEFAULT,
            layout::kClientWidth, layout::kClientHeight, nullptr);
     // The controls are made at their design places, which are kept, then scaled to the
     // resolution of the monitor the window is on.
     CreateControls();
+    FollowContrast(SystemHighContrast());
     EnumChildWindows(
         Handle(),
         [](HWND child, LPARAM self) -> BOOL {
@@ -235,8 +249,29 @@ RECT TForm1::FrameAt(UINT dpi) const {
                       kFormStyle, kFormExStyle, dpi);
 }
 
+void TForm1::FollowContrast(bool high) {
+    // The visual styles draw in colours of their own; the normal look is left untouched.
+    if (high || highContrast_) {
+        EnumChildWindows(
+            Handle(),
+            [](HWND child, LPARAM classic) -> BOOL {
+                controls::ClassicLook(child, classic != 0);
+                return TRUE;
+            },
+            high);
+    }
+    highContrast_ = high;
+    back_ = high ? GetSysColorBrush(COLOR_BTNFACE) : green_;
+    for (HWND panel : {Panel1, Panel2})
+        SetWindowLongPtrW(panel, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(back_));
+    RedrawWindow(Handle(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
+}
+
 TForm1::~TForm1() {
-    // The window and its controls go before the font, brush and icons they use.
+    // The window and its controls go before the font, brush and icons they use; the status
+    // line's mark as a live region before it.
+    status_.reset();
     Destroy();
     StringGrid1.reset();
     DeleteObject(font_);
@@ -271,6 +306,8 @@ void TForm1::CreateControls() {
         StringGrid1->SetColWidth(col, layout::kGridColWidths[static_cast<std::size_t>(col)]);
     }
     StringGrid1->SetRowHeight(layout::kGridRowHeight);
+    // The grid paints no text of its own: its window text is its name for a screen reader.
+    SetText(StringGrid1->Handle(), a11y::kGridName);
     SetWindowLongPtrW(StringGrid1->Handle(), GWL_STYLE,
                       GetWindowLongPtrW(StringGrid1->Handle(), GWL_STYLE) | WS_GROUP);
 
@@ -279,11 +316,13 @@ void TForm1::CreateControls() {
                     WS_EX_CLIENTEDGE, kIdEdit1, font_);
     SendMessageW(Edit1, EM_SETLIMITTEXT, layout::kEdit1MaxLength, 0);
     ImmAssociateContextEx(Edit1, nullptr, 0);  // no input method: the box takes a number
+    edit_a11y::Name(Edit1, std::u16string(a11y::kFillBoxName));
     Button6 = Control(Panel1, L"BUTTON", layout::kButton6, button | WS_GROUP, 0, kIdButton6, font_);
     Label1 = Control(Panel1, L"STATIC", layout::kLabel1, label, 0, 0, font_);
     Label2 = Control(Panel1, L"STATIC", layout::kLabel2, label, 0, 0, font_);
     Label3 = Control(Panel1, L"STATIC", layout::kLabel3, label, 0, 0, font_);
     LabelM = Control(Panel1, L"STATIC", layout::kLabelM, SS_CENTER | SS_NOPREFIX, 0, 0, font_);
+    status_ = std::make_unique<oleacc::LiveRegion>(LabelM);
 
     Button1 = Control(Panel2, L"BUTTON", layout::kButton1,
                       BS_DEFPUSHBUTTON | BS_NOTIFY | WS_TABSTOP | WS_GROUP, 0, kIdButton1, font_);
@@ -384,16 +423,29 @@ LRESULT TForm1::OnMessage(UINT msg, WPARAM wp, LPARAM lp) {
         case WM_CTLCOLORSTATIC:
         case WM_CTLCOLORBTN: {
             auto dc = reinterpret_cast<HDC>(wp);
-            SetBkColor(dc, controls::kMoneyGreen);
+            SetBkColor(dc, highContrast_ ? GetSysColor(COLOR_BTNFACE) : controls::kMoneyGreen);
+            if (highContrast_) SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
             SetBkMode(dc, TRANSPARENT);
-            return reinterpret_cast<LRESULT>(green_);
+            return reinterpret_cast<LRESULT>(back_);
         }
         case WM_ERASEBKGND: {
             RECT rc;
             GetClientRect(Handle(), &rc);
-            FillRect(reinterpret_cast<HDC>(wp), &rc, green_);
+            FillRect(reinterpret_cast<HDC>(wp), &rc, back_);
             return 1;
         }
+        // The system's colours or its high contrast changed: the controls hear of it too.
+        case WM_SYSCOLORCHANGE:
+        case WM_SETTINGCHANGE:
+            EnumChildWindows(
+                Handle(),
+                [](HWND child, LPARAM m) -> BOOL {
+                    if (m == WM_SYSCOLORCHANGE) SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+                    return TRUE;
+                },
+                static_cast<LPARAM>(msg));
+            FollowContrast(SystemHighContrast());
+            return 0;
         case WM_ACTIVATE:
             // Like a dialog, the window gives the focus back to the control that had it.
             if (LOWORD(wp) == WA_INACTIVE) {

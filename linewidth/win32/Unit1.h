@@ -15,6 +15,9 @@
 #include "Window.h"
 
 class TStringGrid;
+namespace oleacc {
+class LiveRegion;
+}
 
 // The tool's state and handlers (FormShow, FormClose, Button1Click to Button6Click, the
 // settings fields) are inherited from linewidth::FormFlow.
@@ -56,6 +59,10 @@ class TForm1 : public Window, public linewidth::FormFlow {
     // The keys that move between and press the controls (Tab, Enter, Escape, access keys);
     // true when the message was taken.
     bool DialogKey(MSG& msg);
+    // With high contrast every colour is the system's; without, the window's own money green.
+    // The window follows the system's setting from its start and as it changes.
+    void FollowContrast(bool high);
+    bool HighContrast() const { return highContrast_; }
 
   private:
     LRESULT OnMessage(UINT msg, WPARAM wp, LPARAM lp) override;
@@ -76,9 +83,12 @@ class TForm1 : public Window, public linewidth::FormFlow {
     std::vector<std::pair<HWND, RECT>> design_;
     HFONT font_ = nullptr;
     HBRUSH green_ = nullptr;
+    HBRUSH back_ = nullptr;  // green_, or the system's under high contrast
+    bool highContrast_ = false;
     HICON iconBig_ = nullptr;
     HICON iconSmall_ = nullptr;
     HWND lastFocus_ = nullptr;
+    std::unique_ptr<oleacc::LiveRegion> status_;  // the status line, read out as it changes
     bool shown_ = false;
     bool closed_ = false;
 };
