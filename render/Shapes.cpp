@@ -40,8 +40,8 @@ void OnEllipse(double cx, double cy, double r, double he, double ka, double t, d
 // The elliptical arc from angle sa through span degrees (counter-clockwise when positive),
 // starting with a move to its first point unless `joined`. More than half a turn is drawn as
 // two halves; a full turn or more is the whole ellipse.
-void EllipseArc(std::string& d, const View& v, double cx, double cy, double r, double he,
-                double ka, double sa, double span, bool joined) {
+void EllipseArc(std::string& d, const View& v, double cx, double cy, double r, double he, double ka,
+                double sa, double span, bool joined) {
     span = std::clamp(span, -360.0, 360.0);
     double x = 0, y = 0;
     OnEllipse(cx, cy, r, he, ka, sa, x, y);
@@ -51,7 +51,19 @@ void EllipseArc(std::string& d, const View& v, double cx, double cy, double r, d
     const bool sweep = (span > 0) != (he > 0);
     const int pieces = std::fabs(span) > 180 ? 2 : 1;
     const double step = span / pieces;
+    std::string from, to;
+    Point(from, v, x, y);
     for (int k = 1; k <= pieces; ++k) {
+        OnEllipse(cx, cy, r, he, ka, sa + step * k, x, y);
+        to.clear();
+        Point(to, v, x, y);
+        if (to == from) {
+            // An arc within a hundredth of a pixel: SVG would drop it, a line of no length
+            // shows as a dot under round caps.
+            d += 'L';
+            d += to;
+            continue;
+        }
         d += 'A';
         Px(d, std::fabs(r) * v.s);
         d += ' ';
@@ -59,8 +71,8 @@ void EllipseArc(std::string& d, const View& v, double cx, double cy, double r, d
         d += ' ';
         AppendNum(d, -ka, 6);
         d += sweep ? " 0 1 " : " 0 0 ";
-        OnEllipse(cx, cy, r, he, ka, sa + step * k, x, y);
-        Point(d, v, x, y);
+        d += to;
+        from.swap(to);
     }
 }
 

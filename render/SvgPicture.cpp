@@ -73,7 +73,6 @@ EarlierWidths TakeWidths(const TJGdata& jg) {
     return w;
 }
 
-
 // Entities of one style are one path element of many subpaths: what the picture draws in one
 // colour, width and line type shares its attributes once.
 struct Group {
@@ -107,7 +106,7 @@ struct Layer {
 struct SvgPicture::State {
     const TJGdata& jg;
     Options o;
-    Extent ext;       // without the texts' boxes
+    Extent ext;                  // without the texts' boxes
     std::vector<TextBox> boxes;  // every text's, for the view
     int64_t leftOut = 0;
     int64_t drawn = 0;
@@ -121,7 +120,7 @@ struct SvgPicture::State {
     double title = 0;       // height of the title band
     double legend = 0;      // height of the legend band
     double minTextPx = kLegiblePx;
-    bool bars = false;      // texts drawn as bars
+    bool bars = false;  // texts drawn as bars
     double maxStroke = 0;
 
     std::vector<std::string> parts;  // the picture, handed out in order
@@ -366,8 +365,8 @@ void SvgPicture::State::Panel(int k) {
     const bool earlier = panels == 2 && k == 0;
     std::string open;
     if (Highlighting()) {
-        const char16_t* name = earlier ? u"Before (変更前)"
-                                       : u"After: the widths of the settings (変更後)";
+        const char16_t* name =
+            earlier ? u"Before (変更前)" : u"After: the widths of the settings (変更後)";
         Label(open, v.left + 8, title - 9, 16, kInk, name);
         open += '\n';
     }
@@ -376,8 +375,9 @@ void SvgPicture::State::Panel(int k) {
     AppendAttr(open, "y", title, 2);
     AppendAttr(open, "width", pw, 2);
     AppendAttr(open, "height", ph, 2);
-    open += " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n<g fill=\"none\" "
-            "stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    open +=
+        " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n<g fill=\"none\" "
+        "stroke-linecap=\"round\" stroke-linejoin=\"round\"";
     if (Highlighting() && o.changedOnly) open += " opacity=\"0.25\"";
     open += ">\n";
     parts.push_back(std::move(open));
@@ -406,11 +406,10 @@ void SvgPicture::State::Panel(int k) {
                 const double width = Stroke(earlier ? was : e.att.Wid);
                 const int32_t rgb = Print(e.att.Col);
                 const char* cls = StrokedClass<Kind>();
-                std::string& d = StrokedPath(change ? changed : strokes, cls, rgb, width,
-                                             e.att.Ltp);
-                std::string* halo = change ? &StrokedPath(halos, "halo", kHighlight,
-                                                          width + kHaloPx, 0)
-                                           : nullptr;
+                std::string& d =
+                    StrokedPath(change ? changed : strokes, cls, rgb, width, e.att.Ltp);
+                std::string* halo =
+                    change ? &StrokedPath(halos, "halo", kHighlight, width + kHaloPx, 0) : nullptr;
                 for (std::string* to : {&d, halo}) {
                     if (to == nullptr) continue;
                     if constexpr (Kind::code == kEntLine) {
@@ -430,9 +429,9 @@ void SvgPicture::State::Panel(int k) {
                          e);
             } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
                 const TJwwEntLine& l = e.lin;
-                LinePath(StrokedPath(strokes, "dimline", Print(l.att.Col), Stroke(l.att.Wid),
-                                     l.att.Ltp),
-                         v, l.x1, l.y1, l.x2, l.y2);
+                LinePath(
+                    StrokedPath(strokes, "dimline", Print(l.att.Col), Stroke(l.att.Wid), l.att.Ltp),
+                    v, l.x1, l.y1, l.x2, l.y2);
                 text(BoxOf(e.txt), "dimtext", Print(e.txt.att.Col), e.txt.st);
             } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
                 const int32_t rgb = Print(e.att.Col);

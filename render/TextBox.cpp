@@ -27,7 +27,7 @@ void Corners(const TextBox& b, double s, double minPx, double (&xy)[8]) {
         l = lp / s;
     }
     const double ux = b.c * l, uy = b.s * l, nx = -b.s * h, ny = b.c * h;
-    const double pts[8] = {b.x,           b.y,          b.x + ux,      b.y + uy,
+    const double pts[8] = {b.x,           b.y,           b.x + ux, b.y + uy,
                            b.x + ux + nx, b.y + uy + ny, b.x + nx, b.y + ny};
     std::copy(pts, pts + 8, xy);
 }

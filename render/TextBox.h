@@ -24,11 +24,11 @@ inline constexpr int64_t kMostTexts = 20000;
 // text without a height of its own has cells as wide as high.
 struct TextBox {
     double x = 0, y = 0, c = 1, s = 0;
-    double deg = 0;            // the baseline's angle, counter-clockwise
-    double height = 0;         // 0: no size of its own
-    double length = 0;         // at its own size
-    double ems = 0;            // the text's width in font sizes of a typical sans-serif font
-    double cellsPerHeight = 0; // length for a height of 1 where height is 0
+    double deg = 0;             // the baseline's angle, counter-clockwise
+    double height = 0;          // 0: no size of its own
+    double length = 0;          // at its own size
+    double ems = 0;             // the text's width in font sizes of a typical sans-serif font
+    double cellsPerHeight = 0;  // length for a height of 1 where height is 0
 };
 
 TextBox BoxOf(const TJwwEntText& e);
