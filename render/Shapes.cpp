@@ -101,7 +101,29 @@ void OpenFilled(std::string& out, const char* cls, int32_t rgb) {
 }  // namespace
 
 void Px(std::string& out, double v) {
-    AppendNum(out, v, 2);
+    // The hundredths as a whole number: the picture's most frequent step, a few times faster
+    // than the general conversion, and the same on every platform.
+    if (!std::isfinite(v) || std::fabs(v) > 1e13) v = 0;
+    int64_t n = std::llround(v * 100);
+    if (n < 0) {
+        out += '-';
+        n = -n;
+    }
+    char buf[24];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    const int64_t frac = n % 100;
+    if (frac != 0) {
+        if (frac % 10 != 0) *--p = static_cast<char>('0' + frac % 10);
+        *--p = static_cast<char>('0' + frac / 10);
+        *--p = '.';
+    }
+    int64_t whole = n / 100;
+    do {
+        *--p = static_cast<char>('0' + whole % 10);
+        whole /= 10;
+    } while (whole != 0);
+    out.append(p, end);
 }
 
 void Extent::Add(double x, double y) {

@@ -4,7 +4,9 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <thread>
 #include <type_traits>
+#include <unordered_map>
 
 #include "EntityKinds.h"
 #include "LineStyles.h"
@@ -25,7 +27,10 @@ constexpr double kRowPx = 20;      // one line of the legend
 constexpr double kHaloPx = 6;      // the highlight's band beyond the stroke
 constexpr double kDotPx = 1.5;     // a point's radius
 constexpr int32_t kInk = 0x202020;
-constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type end in "…"
+constexpr int32_t kOldWidthsShown = 6;
+// Below this many entities one thread draws a panel; above, up to kMostThreads share it.
+constexpr std::size_t kThreadedFrom = 32768;
+constexpr std::size_t kMostThreads = 4;  // more earlier widths of one line type end in "…"
 // The view's least size against the magnitude of its coordinates: below it a double no longer
 // tells the points apart, so a single point or a drawing that small is drawn this size.
 constexpr double kLeastRelativeSize = 1e-12;
@@ -78,24 +83,77 @@ EarlierWidths TakeWidths(const TJGdata& jg) {
 struct Group {
     std::string head;  // the element up to its path data
     std::string d;
+    std::vector<std::string> more;  // the path data later runs of entities drew, in order
+};
+
+// What makes two entities share a path: their class, colour, width in hundredths of a pixel
+// and line type.
+struct StyleKey {
+    const char* cls;
+    int32_t rgb;
+    int64_t width;
+    int32_t ltp;
+    bool operator==(const StyleKey&) const = default;
+};
+
+struct StyleHash {
+    std::size_t operator()(const StyleKey& k) const {
+        const auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ULL; };
+        uint64_t h = 0xCBF29CE484222325ULL;
+        h = mix(h, reinterpret_cast<uintptr_t>(k.cls));
+        h = mix(h, static_cast<uint32_t>(k.rgb));
+        h = mix(h, static_cast<uint64_t>(k.width));
+        h = mix(h, static_cast<uint32_t>(k.ltp));
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
 };
 
 // One layer of a panel: its groups in the order their first entity came, then single elements.
 struct Layer {
-    std::map<std::string, std::size_t> byKey;
+    std::unordered_map<StyleKey, std::size_t, StyleHash> byKey;
     std::vector<Group> groups;
     std::string loose;
+    StyleKey lastKey{nullptr, 0, 0, 0};  // neighbours often share a style
+    std::size_t last = 0;
 
-    std::string& Path(const std::string& key, const auto& makeHead) {
+    std::vector<StyleKey> keys;  // of the groups, in their order
+
+    std::string& Path(const StyleKey& key, const auto& makeHead) {
+        if (lastKey.cls != nullptr && key == lastKey) return groups[last].d;
         const auto [it, fresh] = byKey.try_emplace(key, groups.size());
-        if (fresh) groups.push_back({makeHead(), {}});
-        return groups[it->second].d;
+        if (fresh) {
+            groups.push_back({makeHead(), {}, {}});
+            keys.push_back(key);
+        }
+        lastKey = key;
+        last = it->second;
+        return groups[last].d;
+    }
+    // What a later run of entities drew, after what this one drew: the same bytes as if one
+    // run had drawn both.
+    void Append(Layer& later) {
+        for (std::size_t k = 0; k < later.groups.size(); ++k) {
+            Group& g = later.groups[k];
+            const auto [it, fresh] = byKey.try_emplace(later.keys[k], groups.size());
+            if (fresh) {
+                groups.push_back(std::move(g));
+                keys.push_back(later.keys[k]);
+            } else {
+                Group& to = groups[it->second];
+                to.more.push_back(std::move(g.d));
+                for (std::string& m : g.more) to.more.push_back(std::move(m));
+            }
+        }
+        loose += later.loose;
+        later = Layer();
+        lastKey.cls = nullptr;
     }
     void MoveTo(std::vector<std::string>& parts) {
         for (Group& g : groups) {
             parts.push_back(std::move(g.head));
-            g.d += "\"/>\n";
             parts.push_back(std::move(g.d));
+            for (std::string& m : g.more) parts.push_back(std::move(m));
+            parts.emplace_back("\"/>\n");
         }
         loose.shrink_to_fit();
         parts.push_back(std::move(loose));
@@ -162,6 +220,10 @@ struct SvgPicture::State {
     double Fit(double scale, Extent& view) const;
     void Layout();
     void Head(std::string& out) const;
+    struct Layers {
+        Layer fills, strokes, words, halos, changed;
+    };
+    void Draw(Layers& l, const View& v, bool earlier, std::size_t from, std::size_t to) const;
     void Panel(int k);
     void Tail(std::string& out) const;
     void Build();
@@ -182,7 +244,9 @@ std::string StrokedHead(const char* cls, int32_t rgb, double width, int32_t ltp)
     h += "\" stroke=\"";
     AppendColour(h, rgb);
     h += '"';
-    AppendAttr(h, "stroke-width", width, 2);
+    h += " stroke-width=\"";
+    Px(h, width);
+    h += '"';
     if (!dashes.empty()) {
         h += " stroke-dasharray=\"" + dashes + "\" stroke-linecap=\"butt\"";
     }
@@ -199,15 +263,8 @@ std::string FilledHead(const char* cls, int32_t rgb) {
     return h;
 }
 
-std::string Key(const char* cls, int32_t rgb, double width, int32_t ltp) {
-    std::string k = cls;
-    k += ' ';
-    AppendNum(k, rgb, 0);
-    k += ' ';
-    AppendNum(k, width, 2);
-    k += ' ';
-    AppendNum(k, DashPattern(ltp).empty() ? 0 : ltp, 0);
-    return k;
+StyleKey Key(const char* cls, int32_t rgb, double width, int32_t ltp) {
+    return {cls, rgb, std::llround(width * 100), DashPattern(ltp).empty() ? 0 : ltp};
 }
 
 std::string& StrokedPath(Layer& l, const char* cls, int32_t rgb, double width, int32_t ltp) {
@@ -360,32 +417,10 @@ void SvgPicture::State::Head(std::string& out) const {
     }
 }
 
-void SvgPicture::State::Panel(int k) {
-    const View v = PanelView(k);
-    const bool earlier = panels == 2 && k == 0;
-    std::string open;
-    if (Highlighting()) {
-        const char16_t* name =
-            earlier ? u"Before (変更前)" : u"After: the widths of the settings (変更後)";
-        Label(open, v.left + 8, title - 9, 16, kInk, name);
-        open += '\n';
-    }
-    open += "<rect class=\"frame\"";
-    AppendAttr(open, "x", v.left, 2);
-    AppendAttr(open, "y", title, 2);
-    AppendAttr(open, "width", pw, 2);
-    AppendAttr(open, "height", ph, 2);
-    open +=
-        " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n<g fill=\"none\" "
-        "stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-    if (Highlighting() && o.changedOnly) open += " opacity=\"0.25\"";
-    open += ">\n";
-    parts.push_back(std::move(open));
-
-    // Solids below lines, texts on top; what changes after everything else, under its halo.
-    Layer fills, strokes, words, halos, changed;
-    const auto entities = static_cast<std::size_t>(std::max(jg.EntN, 0));
-    const std::size_t end = std::min(entities, jg.EntNo.size());
+void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t from,
+                             std::size_t to) const {
+    Layer &fills = l.fills, &strokes = l.strokes, &words = l.words, &halos = l.halos,
+          &changed = l.changed;
     const auto text = [&](const TextBox& b, const char* cls, int32_t rgb, std::u16string_view st) {
         if (bars) {
             TextBar(FilledPath(words, "textbar", rgb), v, b, minTextPx);
@@ -394,7 +429,7 @@ void SvgPicture::State::Panel(int k) {
             words.loose += '\n';
         }
     };
-    for (std::size_t i = 0; i < end; ++i) {
+    for (std::size_t i = from; i < to; ++i) {
         const TJwwEntNo& at = jg.EntNo[i];
         JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
             using Kind = decltype(kind);
@@ -461,6 +496,58 @@ void SvgPicture::State::Panel(int k) {
             }
         });
     }
+}
+
+void SvgPicture::State::Panel(int k) {
+    const View v = PanelView(k);
+    const bool earlier = panels == 2 && k == 0;
+    std::string open;
+    if (Highlighting()) {
+        const char16_t* name =
+            earlier ? u"Before (変更前)" : u"After: the widths of the settings (変更後)";
+        Label(open, v.left + 8, title - 9, 16, kInk, name);
+        open += '\n';
+    }
+    open += "<rect class=\"frame\"";
+    AppendAttr(open, "x", v.left, 2);
+    AppendAttr(open, "y", title, 2);
+    AppendAttr(open, "width", pw, 2);
+    AppendAttr(open, "height", ph, 2);
+    open +=
+        " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n<g fill=\"none\" "
+        "stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    if (Highlighting() && o.changedOnly) open += " opacity=\"0.25\"";
+    open += ">\n";
+    parts.push_back(std::move(open));
+
+    // Solids below lines, texts on top; what changes after everything else, under its halo.
+    // A large drawing is drawn in runs of entities on several threads, joined in order.
+    const auto entities = static_cast<std::size_t>(std::max(jg.EntN, 0));
+    const std::size_t end = std::min(entities, jg.EntNo.size());
+    const std::size_t runs =
+        end < kThreadedFrom
+            ? 1
+            : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    std::vector<Layers> run(runs);
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t r = 1; r < runs; ++r) {
+            threads.emplace_back(
+                [&, r] { Draw(run[r], v, earlier, end * r / runs, end * (r + 1) / runs); });
+        }
+        Draw(run[0], v, earlier, 0, end / runs);
+        for (std::thread& t : threads) t.join();
+    }
+    Layers& all = run[0];
+    for (std::size_t r = 1; r < runs; ++r) {
+        all.fills.Append(run[r].fills);
+        all.strokes.Append(run[r].strokes);
+        all.words.Append(run[r].words);
+        all.halos.Append(run[r].halos);
+        all.changed.Append(run[r].changed);
+    }
+    Layer &fills = all.fills, &strokes = all.strokes, &words = all.words, &halos = all.halos,
+          &changed = all.changed;
     fills.MoveTo(parts);
     strokes.MoveTo(parts);
     words.MoveTo(parts);
