@@ -489,12 +489,13 @@ class SampleAndGenerated(unittest.TestCase):
         self.assertGreaterEqual(min(sizes), 8)
 
     def test_generated_drawings(self):
-        for seed, enc, mix in ((3, "utf8", "general"), (17, "cp932", "general"),
-                               (5, "utf8", "attributes")):
+        # 40,000 entities: drawn in runs on several threads, joined in arrival order.
+        for seed, enc, mix, n in ((3, "utf8", "general", 3000), (17, "cp932", "general", 3000),
+                                  (5, "utf8", "attributes", 3000), (7, "utf8", "numbers", 40000)):
             with self.subTest(seed=seed, mix=mix):
                 path = os.path.join(WORK, "gen%d.txt" % seed)
                 subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
-                                "3000", "--seed", str(seed), "--encoding", enc, "--mix", mix,
+                                str(n), "--seed", str(seed), "--encoding", enc, "--mix", mix,
                                 "-o", path], check=True)
                 root, store, pic, _, data = check_against_store(self, path)
                 if mix == "general":
