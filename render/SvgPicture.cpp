@@ -1,6 +1,7 @@
 #include "SvgPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -83,7 +84,7 @@ EarlierWidths TakeWidths(const TJGdata& jg) {
 struct Group {
     std::string head;  // the element up to its path data
     std::string d;
-    std::vector<std::string> more;  // the path data later runs of entities drew, in order
+    std::size_t first;  // the entity that opened it: groups come in this order
 };
 
 // What makes two entities share a path: their class, colour, width in hundredths of a pixel
@@ -108,58 +109,49 @@ struct StyleHash {
     }
 };
 
-// One layer of a panel: its groups in the order their first entity came, then single elements.
+// One layer of a panel: its groups, then single elements (in arrival order). A large drawing
+// is drawn by several threads at once, each walking every entity but drawing only the groups
+// whose style falls to its share, and the single elements only by the first; the shares are
+// joined by the entity that opened each group, so the bytes do not depend on the threads.
 struct Layer {
     std::unordered_map<StyleKey, std::size_t, StyleHash> byKey;
     std::vector<Group> groups;
     std::string loose;
     StyleKey lastKey{nullptr, 0, 0, 0};  // neighbours often share a style
     std::size_t last = 0;
+    std::size_t share = 0, shares = 1;
+    std::size_t at = 0;  // the entity being drawn
 
-    std::vector<StyleKey> keys;  // of the groups, in their order
-
-    std::string& Path(const StyleKey& key, const auto& makeHead) {
-        if (lastKey.cls != nullptr && key == lastKey) return groups[last].d;
+    // The path data of the style, or null where another thread draws it.
+    std::string* Path(const StyleKey& key, const auto& makeHead) {
+        if (lastKey.cls != nullptr && key == lastKey) return &groups[last].d;
+        if (shares > 1 && StyleHash()(key) % shares != share) return nullptr;
         const auto [it, fresh] = byKey.try_emplace(key, groups.size());
-        if (fresh) {
-            groups.push_back({makeHead(), {}, {}});
-            keys.push_back(key);
-        }
+        if (fresh) groups.push_back({makeHead(), {}, at});
         lastKey = key;
         last = it->second;
-        return groups[last].d;
+        return &groups[last].d;
     }
-    // What a later run of entities drew, after what this one drew: the same bytes as if one
-    // run had drawn both.
-    void Append(Layer& later) {
-        for (std::size_t k = 0; k < later.groups.size(); ++k) {
-            Group& g = later.groups[k];
-            const auto [it, fresh] = byKey.try_emplace(later.keys[k], groups.size());
-            if (fresh) {
-                groups.push_back(std::move(g));
-                keys.push_back(later.keys[k]);
-            } else {
-                Group& to = groups[it->second];
-                to.more.push_back(std::move(g.d));
-                for (std::string& m : g.more) to.more.push_back(std::move(m));
-            }
-        }
-        loose += later.loose;
-        later = Layer();
-        lastKey.cls = nullptr;
-    }
-    void MoveTo(std::vector<std::string>& parts) {
-        for (Group& g : groups) {
-            parts.push_back(std::move(g.head));
-            parts.push_back(std::move(g.d));
-            for (std::string& m : g.more) parts.push_back(std::move(m));
-            parts.emplace_back("\"/>\n");
-        }
-        loose.shrink_to_fit();
-        parts.push_back(std::move(loose));
-        *this = Layer();
-    }
+    std::string* Loose() { return share == 0 ? &loose : nullptr; }
 };
+
+// The layer's shares as one, in order, moved into parts.
+void MoveTo(std::vector<Layer>& shares, std::vector<std::string>& parts) {
+    std::vector<Group*> all;
+    for (Layer& l : shares) {
+        for (Group& g : l.groups) all.push_back(&g);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Group* a, const Group* b) { return a->first < b->first; });
+    for (Group* g : all) {
+        parts.push_back(std::move(g->head));
+        g->d += "\"/>\n";
+        parts.push_back(std::move(g->d));
+    }
+    shares[0].loose.shrink_to_fit();
+    parts.push_back(std::move(shares[0].loose));
+    shares.clear();
+}
 
 struct SvgPicture::State {
     const TJGdata& jg;
@@ -222,8 +214,9 @@ struct SvgPicture::State {
     void Head(std::string& out) const;
     struct Layers {
         Layer fills, strokes, words, halos, changed;
+        std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
     };
-    void Draw(Layers& l, const View& v, bool earlier, std::size_t from, std::size_t to) const;
+    void Draw(Layers& l, const View& v, bool earlier, std::size_t end) const;
     void Panel(int k);
     void Tail(std::string& out) const;
     void Build();
@@ -267,11 +260,11 @@ StyleKey Key(const char* cls, int32_t rgb, double width, int32_t ltp) {
     return {cls, rgb, std::llround(width * 100), DashPattern(ltp).empty() ? 0 : ltp};
 }
 
-std::string& StrokedPath(Layer& l, const char* cls, int32_t rgb, double width, int32_t ltp) {
+std::string* StrokedPath(Layer& l, const char* cls, int32_t rgb, double width, int32_t ltp) {
     return l.Path(Key(cls, rgb, width, ltp), [&] { return StrokedHead(cls, rgb, width, ltp); });
 }
 
-std::string& FilledPath(Layer& l, const char* cls, int32_t rgb) {
+std::string* FilledPath(Layer& l, const char* cls, int32_t rgb) {
     return l.Path(Key(cls, rgb, -1, 0), [&] { return FilledHead(cls, rgb); });
 }
 
@@ -417,19 +410,19 @@ void SvgPicture::State::Head(std::string& out) const {
     }
 }
 
-void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t from,
-                             std::size_t to) const {
+void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t end) const {
     Layer &fills = l.fills, &strokes = l.strokes, &words = l.words, &halos = l.halos,
           &changed = l.changed;
     const auto text = [&](const TextBox& b, const char* cls, int32_t rgb, std::u16string_view st) {
         if (bars) {
-            TextBar(FilledPath(words, "textbar", rgb), v, b, minTextPx);
-        } else {
-            TextElement(words.loose, v, b, minTextPx, cls, rgb, st);
-            words.loose += '\n';
+            if (std::string* d = FilledPath(words, "textbar", rgb)) TextBar(*d, v, b, minTextPx);
+        } else if (std::string* d = words.Loose()) {
+            TextElement(*d, v, b, minTextPx, cls, rgb, st);
+            *d += '\n';
         }
     };
-    for (std::size_t i = from; i < to; ++i) {
+    for (std::size_t i = 0; i < end; ++i) {
+        for (Layer* layer : {&fills, &strokes, &words, &halos, &changed}) layer->at = i;
         const TJwwEntNo& at = jg.EntNo[i];
         JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
             using Kind = decltype(kind);
@@ -441,11 +434,11 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
                 const double width = Stroke(earlier ? was : e.att.Wid);
                 const int32_t rgb = Print(e.att.Col);
                 const char* cls = StrokedClass<Kind>();
-                std::string& d =
+                std::string* d =
                     StrokedPath(change ? changed : strokes, cls, rgb, width, e.att.Ltp);
                 std::string* halo =
-                    change ? &StrokedPath(halos, "halo", kHighlight, width + kHaloPx, 0) : nullptr;
-                for (std::string* to : {&d, halo}) {
+                    change ? StrokedPath(halos, "halo", kHighlight, width + kHaloPx, 0) : nullptr;
+                for (std::string* to : {d, halo}) {
                     if (to == nullptr) continue;
                     if constexpr (Kind::code == kEntLine) {
                         LinePath(*to, v, e.x1, e.y1, e.x2, e.y2);
@@ -458,41 +451,58 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
             } else if constexpr (std::is_same_v<T, TJwwEntText>) {
                 text(BoxOf(e), "text", Print(e.att.Col), e.st);
             } else if constexpr (std::is_same_v<T, TJwwEntPnt>) {
-                DotPath(FilledPath(fills, "point", Print(e.att.Col)), v, e.px, e.py, kDotPx);
+                if (std::string* d = FilledPath(fills, "point", Print(e.att.Col))) {
+                    DotPath(*d, v, e.px, e.py, kDotPx);
+                }
             } else if constexpr (std::is_same_v<T, TJwwEntMark>) {
-                MarkPath(StrokedPath(strokes, "mark", Print(e.att.Col), Stroke(e.att.Wid), 0), v,
-                         e);
+                if (std::string* d =
+                        StrokedPath(strokes, "mark", Print(e.att.Col), Stroke(e.att.Wid), 0)) {
+                    MarkPath(*d, v, e);
+                }
             } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
                 const TJwwEntLine& l = e.lin;
-                LinePath(
-                    StrokedPath(strokes, "dimline", Print(l.att.Col), Stroke(l.att.Wid), l.att.Ltp),
-                    v, l.x1, l.y1, l.x2, l.y2);
+                if (std::string* d = StrokedPath(strokes, "dimline", Print(l.att.Col),
+                                                 Stroke(l.att.Wid), l.att.Ltp)) {
+                    LinePath(*d, v, l.x1, l.y1, l.x2, l.y2);
+                }
                 text(BoxOf(e.txt), "dimtext", Print(e.txt.att.Col), e.txt.st);
             } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
                 const int32_t rgb = Print(e.att.Col);
-                BlockPath(StrokedPath(strokes, "block", rgb, Stroke(0), 0), v, e);
+                if (std::string* d = StrokedPath(strokes, "block", rgb, Stroke(0), 0)) {
+                    BlockPath(*d, v, e);
+                }
                 text(NameBox(e), "blockname", rgb, e.nam);
             } else if constexpr (std::is_same_v<T, TJwwEntSld2>) {
                 // Two corners: a band along the line between them, as wide as the solid's width.
-                LinePath(StrokedPath(strokes, "solid2", PrintColour(SolidColour(e.att, e.Color)),
-                                     Stroke(e.att.Wid), 0),
-                         v, e.x1, e.y1, e.x2, e.y2);
+                if (std::string* d =
+                        StrokedPath(strokes, "solid2", PrintColour(SolidColour(e.att, e.Color)),
+                                    Stroke(e.att.Wid), 0)) {
+                    LinePath(*d, v, e.x1, e.y1, e.x2, e.y2);
+                }
             } else if constexpr (std::is_same_v<T, TJwwEntSld3>) {
                 const double xy[6] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
-                PolygonPath(FilledPath(fills, "solid3", PrintColour(SolidColour(e.att, e.Color))),
-                            v, xy, 3);
+                if (std::string* d =
+                        FilledPath(fills, "solid3", PrintColour(SolidColour(e.att, e.Color)))) {
+                    PolygonPath(*d, v, xy, 3);
+                }
             } else if constexpr (std::is_same_v<T, TJwwEntSld4>) {
                 const double xy[8] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
-                PolygonPath(FilledPath(fills, "solid4", PrintColour(SolidColour(e.att, e.Color))),
-                            v, xy, 4);
+                if (std::string* d =
+                        FilledPath(fills, "solid4", PrintColour(SolidColour(e.att, e.Color)))) {
+                    PolygonPath(*d, v, xy, 4);
+                }
             } else if constexpr (std::is_same_v<T, TJwwEntSldC>) {
-                SectorElement(fills.loose, v, e, Kind::code == kEntSldC ? "solidc" : "solide",
-                              PrintColour(SolidColour(e.att, e.Color)));
-                fills.loose += '\n';
+                if (std::string* d = fills.Loose()) {
+                    SectorElement(*d, v, e, Kind::code == kEntSldC ? "solidc" : "solide",
+                                  PrintColour(SolidColour(e.att, e.Color)));
+                    *d += '\n';
+                }
             } else if constexpr (std::is_same_v<T, TJwwEntSldD>) {
-                RingElement(fills.loose, v, e, Kind::code == kEntSldO ? "solido" : "solidg",
-                            PrintColour(SolidColour(e.att, e.Color)));
-                fills.loose += '\n';
+                if (std::string* d = fills.Loose()) {
+                    RingElement(*d, v, e, Kind::code == kEntSldO ? "solido" : "solidg",
+                                PrintColour(SolidColour(e.att, e.Color)));
+                    *d += '\n';
+                }
             }
         });
     }
@@ -521,7 +531,7 @@ void SvgPicture::State::Panel(int k) {
     parts.push_back(std::move(open));
 
     // Solids below lines, texts on top; what changes after everything else, under its halo.
-    // A large drawing is drawn in runs of entities on several threads, joined in order.
+    // A large drawing is drawn by several threads, each its share of the styles (see Layer).
     const auto entities = static_cast<std::size_t>(std::max(jg.EntN, 0));
     const std::size_t end = std::min(entities, jg.EntNo.size());
     const std::size_t runs =
@@ -529,34 +539,34 @@ void SvgPicture::State::Panel(int k) {
             ? 1
             : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
     std::vector<Layers> run(runs);
+    for (std::size_t r = 0; r < runs; ++r) {
+        for (Layer* l : run[r].All()) {
+            l->share = r;
+            l->shares = runs;
+        }
+    }
     {
         std::vector<std::thread> threads;
         for (std::size_t r = 1; r < runs; ++r) {
-            threads.emplace_back(
-                [&, r] { Draw(run[r], v, earlier, end * r / runs, end * (r + 1) / runs); });
+            threads.emplace_back([&, r] { Draw(run[r], v, earlier, end); });
         }
-        Draw(run[0], v, earlier, 0, end / runs);
+        Draw(run[0], v, earlier, end);
         for (std::thread& t : threads) t.join();
     }
-    Layers& all = run[0];
-    for (std::size_t r = 1; r < runs; ++r) {
-        all.fills.Append(run[r].fills);
-        all.strokes.Append(run[r].strokes);
-        all.words.Append(run[r].words);
-        all.halos.Append(run[r].halos);
-        all.changed.Append(run[r].changed);
-    }
-    Layer &fills = all.fills, &strokes = all.strokes, &words = all.words, &halos = all.halos,
-          &changed = all.changed;
-    fills.MoveTo(parts);
-    strokes.MoveTo(parts);
-    words.MoveTo(parts);
+    const auto layer = [&](Layer Layers::*which) {
+        std::vector<Layer> shares;
+        for (Layers& r : run) shares.push_back(std::move(r.*which));
+        MoveTo(shares, parts);
+    };
+    layer(&Layers::fills);
+    layer(&Layers::strokes);
+    layer(&Layers::words);
     if (Highlighting()) {
         parts.emplace_back(
             "</g>\n<g class=\"changed\" fill=\"none\" stroke-linecap=\"round\" "
             "stroke-linejoin=\"round\">\n");
-        halos.MoveTo(parts);
-        changed.MoveTo(parts);
+        layer(&Layers::halos);
+        layer(&Layers::changed);
     }
     parts.emplace_back("</g>\n");
 }
