@@ -21,12 +21,13 @@ namespace render {
 
 namespace {
 
-constexpr double kPanelPx = 1000;  // the longer side of a panel, in pixels
-constexpr double kTitlePx = 30;    // band above the panels for their titles
-constexpr double kGapPx = 24;      // between two panels
-constexpr double kRowPx = 20;      // one line of the legend
-constexpr double kHaloPx = 6;      // the highlight's band beyond the stroke
-constexpr double kDotPx = 1.5;     // a point's radius
+constexpr double kPanelPx = 1000;    // the longer side of a panel, in pixels
+constexpr double kTitlePx = 30;      // band above the panels for their titles
+constexpr double kGapPx = 24;        // between two panels
+constexpr double kRowPx = 20;        // one line of the legend
+constexpr double kHaloPx = 6;        // the highlight's band beyond the stroke
+constexpr double kDotPx = 1.5;       // a point's radius
+constexpr double kNameOffsetPx = 5;  // a block's name from its insertion point, right and up
 constexpr int32_t kInk = 0x202020;
 constexpr int32_t kOldWidthsShown = 6;
 // Below this many entities one thread draws a panel; above, up to kMostThreads share it.
@@ -471,7 +472,11 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
                 if (std::string* d = StrokedPath(strokes, "block", rgb, Stroke(0), 0)) {
                     BlockPath(*d, v, e);
                 }
-                text(NameBox(e), "blockname", rgb, e.nam);
+                // The name beside the marker's upper right corner, not over it.
+                TextBox name = NameBox(e);
+                name.x += kNameOffsetPx / v.s;
+                name.y += kNameOffsetPx / v.s;
+                text(name, "blockname", rgb, e.nam);
             } else if constexpr (std::is_same_v<T, TJwwEntSld2>) {
                 // Two corners: a band along the line between them, as wide as the solid's width.
                 if (std::string* d =

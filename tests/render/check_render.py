@@ -345,10 +345,10 @@ def check_panel(case, pic, panel, ents, wids, changed):
             case.assertEqual(len(subs), len(members), key)
             for sub, (ent, _) in zip(subs, members):
                 geo.collect(key, sub, ent)
-    for _, t in texts:
-        if not bars:
+    for k, t in texts:
+        if not bars and k != "blockname":
             geo.pairs.append(((t["x1"], t["y1"]), None))
-    text_els = iter(e for e in base_singles if kind_of(e) in TEXT_CLASSES)
+    text_els = iter(e for e in base_singles if kind_of(e) in ("text", "dimtext"))
     geo.pairs = [(p, q if q is not None else text_start(next(text_els))) for p, q in geo.pairs]
     s = geo.fit()
     case.assertGreater(s, 0)
@@ -440,7 +440,10 @@ def check_text(case, geo, el, t, frame):
     m = TRANSFORM.fullmatch(el.get("transform"))
     case.assertIsNotNone(m, el.get("transform"))
     x, y, rot, kx = m.group(1), m.group(2), m.group(3), m.group(4)
-    geo.close((float(x), float(y)), geo.at(t["x1"], t["y1"]), t)
+    want = geo.at(t["x1"], t["y1"])
+    if kind_of(el) == "blockname":
+        want = (want[0] + 5, want[1] - 5)  # beside the marker
+    geo.close((float(x), float(y)), want, t)
     hp, lp, c, sn = text_box(t, geo.s)
     deg = math.degrees(math.atan2(sn, c))
     case.assertAlmostEqual(-float(rot or 0), deg, delta=1e-6)
