@@ -76,13 +76,13 @@ void AddRenderCommand(CLI::App& app, int& status) {
     auto o = std::make_shared<RenderOptions>();
     CLI::App* cmd = app.add_subcommand(
         "render",
-        "Draw an exchange file as an SVG picture (UTF-8, self-contained). Scale: one drawing "
-        "unit is one picture unit, y up; a line width w (1/100 mm) is drawn w/100 units wide, "
-        "or, where more, 4 px per 100 up to 12 px, and at least 0.75 px of the picture (whose "
-        "longer side is 1000 px per panel) so that width 0 shows; the SVG's opening comment "
-        "gives the figures. With --settings the widths are those apply would write, and lines, "
-        "circles and arcs whose width changes are drawn on top with an orange highlight and "
-        "listed in a legend");
+        "Draw an exchange file as an SVG picture (UTF-8, self-contained), fitted to 1000 px "
+        "whatever its units, y up. A line width w (1/100 mm) is a pen of 0.6 px + 5 px per mm "
+        "up to 2 mm, beyond growing with the square root; dashes scale with the stroke; light "
+        "colours are darkened to 3:1 contrast on white; texts keep their width and spacing and "
+        "are at least 8 px high. The SVG's opening comment gives the rules. With --settings the "
+        "widths are those apply would write, and lines, circles and arcs whose width changes "
+        "are drawn on top over a yellow highlight and listed in a legend");
     cmd->add_option("FILE", o->file, "exchange file to read")->required();
     cmd->add_option("-o,--output", o->out,
                     "SVG file to write (replaced as a whole; a failed write leaves it as it "

@@ -1,8 +1,10 @@
-// Each entity kind as SVG elements: whether it can be drawn, where it lies, and its element.
+// Each entity kind as SVG path data in pixels of the picture: whether it can be drawn, where it
+// lies in the drawing, and its outline.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "JwwGaibu.h"
 
@@ -16,45 +18,28 @@ struct Extent {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     bool empty = true;
     void Add(double x, double y);
+    void Add(const Extent& e);
 };
 
-// Where and at what resolution a panel draws: the drawing's (x, y) is the picture's
-// (x + dx, dy - y), so y points up as in the drawing.
-struct Frame {
-    double dx = 0, dy = 0;
-    double px = 1;         // picture units per pixel
-    double minStroke = 1;  // thinnest stroke, so that width 0 still shows
-    int decimals = 2;      // digits after the point, a hundredth of a pixel
+// Where a panel draws: the drawing's (x, y) is the picture's pixel (left + (x - x0) * s,
+// top + (y0 - y) * s), y up as in the drawing. Every number of the picture is a pixel figure
+// with two decimals, whatever the drawing's extent.
+struct View {
+    double x0 = 0, y0 = 0;  // the drawing's point at the panel's top left corner
+    double s = 1;           // pixels per drawing unit
+    double left = 0, top = 0;
+    double X(double x) const { return left + (x - x0) * s; }
+    double Y(double y) const { return top + (y0 - y) * s; }
 };
 
-// How a stroked element is painted: its class (the entity kind, or "halo"), colour as
-// red + green * 256 + blue * 65536, stroke width in picture units and line type (for the dash
-// pattern; 0 for none).
-struct Stroke {
-    const char* cls;
-    int32_t rgb;
-    double width;
-    int32_t ltp;
-};
-
-// How line widths are drawn. True to scale, a width w (the exchange file's unit, 1/100 mm) is
-// w / 100 units. Where a millimetre is less than 4 px of the picture, widths would hardly
-// differ, so they are magnified to 4 px per millimetre, but to no more than 12 px; and no stroke
-// is thinner than 0.75 px, so that width 0 still shows.
-inline constexpr double kWidthPxPerMm = 4;
-inline constexpr double kMagnifiedMaxPx = 12;
-inline constexpr double kMinStrokePx = 0.75;
-
-// The stroke width of a line width by the rule above, w taken within 0..30000.
-double StrokeWidth(const Frame& f, int32_t wid);
+// A pixel figure as the picture writes it: two decimals, trailing zeros dropped.
+void Px(std::string& out, double v);
 
 // The screen colour of a solid: its own RGB colour with colour number 10, else its number's.
 int32_t SolidColour(const TJwwEntAttr& att, int32_t color);
 
 // Fits(e): every number the entity is drawn with is finite and within kHuge. Grow adds the
-// points that bound the entity. Draw appends its element (a group for a dimension and for a
-// block). For lines, circles and arcs the stroke comes from the caller, who knows which width
-// to show and whether the entity is a halo.
+// points that bound the entity (a text's box is the picture's business: see TextBox.h).
 bool Fits(const TJwwEntLine& e);
 bool Fits(const TJwwEntCircle& e);
 bool Fits(const TJwwEntArc& e);
@@ -83,23 +68,31 @@ void Grow(Extent& x, const TJwwEntSld4& e);
 void Grow(Extent& x, const TJwwEntSldC& e);
 void Grow(Extent& x, const TJwwEntSldD& e);
 
-void Draw(std::string& out, const Frame& f, const TJwwEntLine& e, const Stroke& s);
-void Draw(std::string& out, const Frame& f, const TJwwEntCircle& e, const Stroke& s);
-void Draw(std::string& out, const Frame& f, const TJwwEntArc& e, const Stroke& s);
-void Draw(std::string& out, const Frame& f, const TJwwEntText& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntPnt& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntMark& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntDim& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntBlk& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntSld2& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntSld3& e);
-void Draw(std::string& out, const Frame& f, const TJwwEntSld4& e);
-// "sc" and "se" solids (circular), "so" and "sg" solids (rings); the class names the kind.
-void Draw(std::string& out, const Frame& f, const TJwwEntSldC& e, const char* cls);
-void Draw(std::string& out, const Frame& f, const TJwwEntSldD& e, const char* cls);
+// Subpaths appended to a path's data, each starting with its own move. A circle is two half
+// turns; an arc of more than half a turn two halves, so that no arc command has its start and
+// end at one point (which SVG would drop).
+void LinePath(std::string& d, const View& v, double x1, double y1, double x2, double y2);
+void CirclePath(std::string& d, const View& v, double cx, double cy, double r);
+void ArcPath(std::string& d, const View& v, const TJwwEntArc& e);
+// A filled polygon through corners x, y, x, y, ..., always turning the same way so that the
+// polygons of one path add up under the nonzero rule.
+void PolygonPath(std::string& d, const View& v, const double* xy, int corners);
+// A dot of r px.
+void DotPath(std::string& d, const View& v, double x, double y, double r);
+// A cross of 8 px times the mark's scale (taken within 1/4 to 8), turned by its angle.
+void MarkPath(std::string& d, const View& v, const TJwwEntMark& e);
+// A square of 6 px with its diagonals at a block's insertion point.
+void BlockPath(std::string& d, const View& v, const TJwwEntBlk& e);
 
-// A text element at the picture's own coordinates (titles, legend): height in pixels.
+// "sc" and "se" solids (circular): sectors, with the flag 5 closed by their chord; "so" and "sg"
+// solids (rings): the ring between the two radii. One whole path element each.
+void SectorElement(std::string& out, const View& v, const TJwwEntSldC& e, const char* cls,
+                   int32_t rgb);
+void RingElement(std::string& out, const View& v, const TJwwEntSldD& e, const char* cls,
+                 int32_t rgb);
+
+// A text element at the picture's own pixels (titles, legend).
 void Label(std::string& out, double x, double y, double height, int32_t rgb,
-           std::u16string_view text, const Frame& f);
+           std::u16string_view text);
 
 }  // namespace render

@@ -1,28 +1,42 @@
 #include "SvgPicture.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <thread>
 #include <type_traits>
+#include <unordered_map>
 
 #include "EntityKinds.h"
 #include "LineStyles.h"
 #include "MyFunc.h"
+#include "Pens.h"
 #include "Shapes.h"
 #include "SvgText.h"
+#include "TextBox.h"
 
 namespace render {
 
 namespace {
 
-constexpr double kPanelPx = 1000;         // the longer side of a panel, in pixels
-constexpr double kTitlePx = 30;           // band above the panels for their titles
-constexpr double kGapPx = 24;             // between two panels
-constexpr double kRowPx = 20;             // one line of the legend
-constexpr double kDashUnitPx = 2.5;       // one unit of the dash patterns
-constexpr int32_t kHighlight = 0x0060FF;  // orange (red 255, green 96, blue 0)
+constexpr double kPanelPx = 1000;    // the longer side of a panel, in pixels
+constexpr double kTitlePx = 30;      // band above the panels for their titles
+constexpr double kGapPx = 24;        // between two panels
+constexpr double kRowPx = 20;        // one line of the legend
+constexpr double kHaloPx = 6;        // the highlight's band beyond the stroke
+constexpr double kDotPx = 1.5;       // a point's radius
+constexpr double kNameOffsetPx = 5;  // a block's name from its insertion point, right and up
 constexpr int32_t kInk = 0x202020;
-constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type end in "…"
+constexpr int32_t kOldWidthsShown = 6;
+// Below this many entities one thread draws a panel; above, up to kMostThreads share it.
+constexpr std::size_t kThreadedFrom = 32768;
+constexpr std::size_t kMostThreads = 4;  // more earlier widths of one line type end in "…"
+// The view's least size against the magnitude of its coordinates: below it a double no longer
+// tells the points apart, so a single point or a drawing that small is drawn this size.
+constexpr double kLeastRelativeSize = 1e-12;
+constexpr double kLeastSize = 1e-300;
 
 // What the legend says about one line type: its earlier widths, its new one, how many change.
 struct Change {
@@ -66,39 +80,115 @@ EarlierWidths TakeWidths(const TJGdata& jg) {
     return w;
 }
 
-struct SvgPicture::State {
-    enum class Phase { Head, PanelOpen, Base, Changed, PanelClose, Tail, Done };
+// Entities of one style are one path element of many subpaths: what the picture draws in one
+// colour, width and line type shares its attributes once.
+struct Group {
+    std::string head;  // the element up to its path data
+    std::string d;
+    std::size_t first;  // the entity that opened it: groups come in this order
+};
 
+// What makes two entities share a path: their class, colour, width in hundredths of a pixel
+// and line type.
+struct StyleKey {
+    const char* cls;
+    int32_t rgb;
+    int64_t width;
+    int32_t ltp;
+    bool operator==(const StyleKey&) const = default;
+};
+
+struct StyleHash {
+    std::size_t operator()(const StyleKey& k) const {
+        const auto mix = [](uint64_t h, uint64_t v) { return (h ^ v) * 0x100000001B3ULL; };
+        uint64_t h = 0xCBF29CE484222325ULL;
+        h = mix(h, reinterpret_cast<uintptr_t>(k.cls));
+        h = mix(h, static_cast<uint32_t>(k.rgb));
+        h = mix(h, static_cast<uint64_t>(k.width));
+        h = mix(h, static_cast<uint32_t>(k.ltp));
+        return static_cast<std::size_t>(h ^ (h >> 29));
+    }
+};
+
+// One layer of a panel: its groups, then single elements (in arrival order). A large drawing
+// is drawn by several threads at once, each walking every entity but drawing only the groups
+// whose style falls to its share, and the single elements only by the first; the shares are
+// joined by the entity that opened each group, so the bytes do not depend on the threads.
+struct Layer {
+    std::unordered_map<StyleKey, std::size_t, StyleHash> byKey;
+    std::vector<Group> groups;
+    std::string loose;
+    StyleKey lastKey{nullptr, 0, 0, 0};  // neighbours often share a style
+    std::size_t last = 0;
+    std::size_t share = 0, shares = 1;
+    std::size_t at = 0;  // the entity being drawn
+
+    // The path data of the style, or null where another thread draws it.
+    std::string* Path(const StyleKey& key, const auto& makeHead) {
+        if (lastKey.cls != nullptr && key == lastKey) return &groups[last].d;
+        if (shares > 1 && StyleHash()(key) % shares != share) return nullptr;
+        const auto [it, fresh] = byKey.try_emplace(key, groups.size());
+        if (fresh) groups.push_back({makeHead(), {}, at});
+        lastKey = key;
+        last = it->second;
+        return &groups[last].d;
+    }
+    std::string* Loose() { return share == 0 ? &loose : nullptr; }
+};
+
+// The layer's shares as one, in order, moved into parts.
+void MoveTo(std::vector<Layer>& shares, std::vector<std::string>& parts) {
+    std::vector<Group*> all;
+    for (Layer& l : shares) {
+        for (Group& g : l.groups) all.push_back(&g);
+    }
+    std::sort(all.begin(), all.end(),
+              [](const Group* a, const Group* b) { return a->first < b->first; });
+    for (Group* g : all) {
+        parts.push_back(std::move(g->head));
+        g->d += "\"/>\n";
+        parts.push_back(std::move(g->d));
+    }
+    shares[0].loose.shrink_to_fit();
+    parts.push_back(std::move(shares[0].loose));
+    shares.clear();
+}
+
+struct SvgPicture::State {
     const TJGdata& jg;
     Options o;
-    Extent ext;
+    Extent ext;                  // without the texts' boxes
+    std::vector<TextBox> boxes;  // every text's, for the view
     int64_t leftOut = 0;
     int64_t drawn = 0;
+    int64_t texts = 0;
     std::map<int32_t, Change> changes;  // by line type
 
     int panels = 1;
-    double px = 1;          // picture units per pixel
-    double pw = 0, ph = 0;  // a panel's size
+    double s = 1;           // pixels per drawing unit
+    double pw = 0, ph = 0;  // a panel's size in pixels
+    double x0 = 0, y0 = 0;  // the drawing's point at a panel's top left corner
     double title = 0;       // height of the title band
     double legend = 0;      // height of the legend band
-    double x0 = 0, y0 = 0;  // the drawing's point at a panel's top left corner
-    int decimals = 2;
+    double minTextPx = kLegiblePx;
+    bool bars = false;  // texts drawn as bars
+    double maxStroke = 0;
 
-    Phase phase = Phase::Head;
-    int panel = 0;
-    std::size_t next = 0;  // the next entry of the order list in an entity phase
+    std::vector<std::string> parts;  // the picture, handed out in order
+    std::size_t nextPart = 0;
+    bool built = false;
 
     State(const TJGdata& d, Options opt) : jg(d), o(std::move(opt)) {}
 
     bool Highlighting() const { return o.before != nullptr; }
-    Frame PanelFrame(int k) const {
-        Frame f;
-        f.dx = k * (pw + kGapPx * px) - x0;
-        f.dy = title + y0;
-        f.px = px;
-        f.minStroke = kMinStrokePx * px;
-        f.decimals = decimals;
-        return f;
+    View PanelView(int k) const {
+        View v;
+        v.x0 = x0;
+        v.y0 = y0;
+        v.s = s;
+        v.left = k * (pw + kGapPx);
+        v.top = title;
+        return v;
     }
 
     // Whether the entity's width changes; its earlier width in `was`.
@@ -117,25 +207,93 @@ struct SvgPicture::State {
         }
     }
 
+    double Stroke(int32_t wid) const { return std::min(PenPx(wid), maxStroke); }
+
     void Survey();
+    double Fit(double scale, Extent& view) const;
     void Layout();
     void Head(std::string& out) const;
-    void PanelOpen(std::string& out) const;
-    void Entity(std::string& out, const TJwwEntNo& at) const;
+    struct Layers {
+        Layer fills, strokes, words, halos, changed;
+        std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
+    };
+    void Draw(Layers& l, const View& v, bool earlier, std::size_t end) const;
+    void Panel(int k);
     void Tail(std::string& out) const;
+    void Build();
 };
+
+namespace {
+
+// The path element that holds a group: stroked (a colour, a width in pixels and a line type)
+// or filled (a colour).
+std::string StrokedHead(const char* cls, int32_t rgb, double width, int32_t ltp) {
+    std::string h = "<path class=\"";
+    h += cls;
+    const std::string dashes = DashArray(ltp, width);
+    if (!dashes.empty()) {
+        h += " t";
+        AppendNum(h, ltp, 0);
+    }
+    h += "\" stroke=\"";
+    AppendColour(h, rgb);
+    h += '"';
+    h += " stroke-width=\"";
+    Px(h, width);
+    h += '"';
+    if (!dashes.empty()) {
+        h += " stroke-dasharray=\"" + dashes + "\" stroke-linecap=\"butt\"";
+    }
+    h += " d=\"";
+    return h;
+}
+
+std::string FilledHead(const char* cls, int32_t rgb) {
+    std::string h = "<path class=\"";
+    h += cls;
+    h += "\" stroke=\"none\" fill=\"";
+    AppendColour(h, rgb);
+    h += "\" d=\"";
+    return h;
+}
+
+StyleKey Key(const char* cls, int32_t rgb, double width, int32_t ltp) {
+    return {cls, rgb, std::llround(width * 100), DashPattern(ltp).empty() ? 0 : ltp};
+}
+
+std::string* StrokedPath(Layer& l, const char* cls, int32_t rgb, double width, int32_t ltp) {
+    return l.Path(Key(cls, rgb, width, ltp), [&] { return StrokedHead(cls, rgb, width, ltp); });
+}
+
+std::string* FilledPath(Layer& l, const char* cls, int32_t rgb) {
+    return l.Path(Key(cls, rgb, -1, 0), [&] { return FilledHead(cls, rgb); });
+}
+
+int32_t Print(int32_t col) {
+    return PrintColour(TJGdata::GetColorDisp(col));
+}
+
+}  // namespace
 
 void SvgPicture::State::Survey() {
     for (int32_t i = 0; i < jg.EntN && static_cast<std::size_t>(i) < jg.EntNo.size(); ++i) {
         const TJwwEntNo at = jg.EntNo[static_cast<std::size_t>(i)];
         JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
             using Kind = decltype(kind);
+            using T = std::decay_t<decltype(e)>;
             if (!Fits(e)) {
                 ++leftOut;
                 return;
             }
             ++drawn;
             Grow(ext, e);
+            if constexpr (std::is_same_v<T, TJwwEntText>) {
+                boxes.push_back(BoxOf(e));
+            } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
+                boxes.push_back(BoxOf(e.txt));
+            } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
+                boxes.push_back(NameBox(e));
+            }
             int32_t was = 0;
             if (!Changed<Kind>(at.no, e, was)) return;
             Change& c = changes[e.att.Ltp];
@@ -147,174 +305,300 @@ void SvgPicture::State::Survey() {
             }
         });
     }
+    texts = static_cast<int64_t>(boxes.size());
+}
+
+// The pixels per unit that fit the drawing, with its texts drawn at `scale`, into a panel; the
+// panel's extent in drawing units in `view`.
+double SvgPicture::State::Fit(double scale, Extent& view) const {
+    Extent all = ext;
+    for (const TextBox& b : boxes) GrowBox(all, b, scale, minTextPx);
+    if (all.empty) {
+        all.Add(0, 0);
+        all.Add(100, 70);
+    }
+    double w = all.x2 - all.x1, h = all.y2 - all.y1;
+    const double magnitude =
+        std::max({std::fabs(all.x1), std::fabs(all.x2), std::fabs(all.y1), std::fabs(all.y2)});
+    const double size = std::max({w, h, magnitude * kLeastRelativeSize, kLeastSize});
+    // A drawing of one straight line still gets a panel of some height.
+    w = std::max(w, size / 20);
+    h = std::max(h, size / 20);
+    const double margin = size / 25;
+    const double cx = all.x1 / 2 + all.x2 / 2, cy = all.y1 / 2 + all.y2 / 2;
+    view = {};
+    view.Add(cx - w / 2 - margin, cy - h / 2 - margin);
+    view.Add(cx + w / 2 + margin, cy + h / 2 + margin);
+    return kPanelPx / std::max(view.x2 - view.x1, view.y2 - view.y1);
 }
 
 void SvgPicture::State::Layout() {
-    if (ext.empty) {
-        ext.Add(0, 0);
-        ext.Add(100, 70);
+    bars = texts > kMostTexts;
+    minTextPx = bars ? kBarPx : kLegiblePx;
+    // Texts enlarged to the legible size take more of the drawing the smaller it is drawn: a
+    // few rounds settle the scale (it only falls from round to round).
+    Extent view;
+    double scale = Fit(0, view);  // the texts at their own size: the largest scale
+    for (int round = 0; round < 12; ++round) {
+        const double next = Fit(scale, view);
+        const bool settled = next >= scale * (1 - 1e-9);
+        scale = next;
+        if (settled) break;
     }
-    double w = ext.x2 - ext.x1, h = ext.y2 - ext.y1;
-    // A drawing of one point or one straight line still gets a square of some size.
-    const double size = std::max({w, h, std::fabs(ext.x1) * 1e-9, std::fabs(ext.y1) * 1e-9, 1e-6});
-    if (w < size / 20) w = size / 20;
-    if (h < size / 20) h = size / 20;
-    const double margin = size / 25;
-    pw = w + 2 * margin;
-    ph = h + 2 * margin;
-    x0 = (ext.x1 + ext.x2) / 2 - pw / 2;
-    y0 = (ext.y1 + ext.y2) / 2 + ph / 2;
-    px = std::max(pw, ph) / kPanelPx;
+    s = scale;
+    x0 = view.x1;
+    y0 = view.y2;
+    pw = (view.x2 - view.x1) * s;
+    ph = (view.y2 - view.y1) * s;
+    maxStroke = std::min(pw, ph) / 4;
     panels = (Highlighting() && o.sideBySide) ? 2 : 1;
-    title = Highlighting() ? kTitlePx * px : 0;
+    title = Highlighting() ? kTitlePx : 0;
     if (Highlighting()) {
-        const auto rows = static_cast<double>(std::max<std::size_t>(changes.size(), 1) + 2);
-        legend = rows * kRowPx * px;
+        const auto rows = static_cast<double>(std::max<std::size_t>(changes.size(), 1) + 3);
+        legend = rows * kRowPx;
     }
-    // A hundredth of a pixel is the finest step the numbers keep.
-    decimals = std::clamp(static_cast<int>(std::ceil(-std::log10(px / 100))), 0, 12);
 }
 
 void SvgPicture::State::Head(std::string& out) const {
-    const Frame f = PanelFrame(0);
-    const double vw = panels * pw + (panels - 1) * kGapPx * px;
+    const double vw = panels * pw + (panels - 1) * kGapPx;
     const double vh = title + ph + legend;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\"";
-    AppendAttr(out, "width", vw / px, 2);
-    AppendAttr(out, "height", vh / px, 2);
+    out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" xml:lang=\"ja\"";
+    AppendAttr(out, "width", vw, 2);
+    AppendAttr(out, "height", vh, 2);
     out += " viewBox=\"0 0 ";
-    AppendNum(out, vw, decimals);
+    AppendNum(out, vw, 2);
     out += ' ';
-    AppendNum(out, vh, decimals);
+    AppendNum(out, vh, 2);
     out += "\" xml:space=\"preserve\">\n";
+    out += "<!--\nDrawn by q907-cli render, y up; one drawing unit is ";
+    AppendNum(out, s, 6);
+    out += " px";
+    if (s < 1e-6 || s > 1e6) {
+        out += " (";
+        out += std::to_string(std::ilogb(s));
+        out += " as a power of two)";
+    }
     out +=
-        "<!--\nDrawn by q907-cli render. One drawing unit is one unit of this picture, y up; 1 px "
-        "= ";
-    AppendNum(out, px, decimals + 2);
-    out +=
-        " units at the stated size.\nA line width w (the exchange file's unit, 1/100 mm) is "
-        "drawn w/100 units wide, or, where more, 4 px per 100 up to 12 px,\nand at least 0.75 "
-        "px (";
-    AppendNum(out, kMinStrokePx * px, decimals + 2);
-    out +=
-        " units) so that width 0 still shows; widths above 30000 as 30000.\n"
-        "Colours are the screen colours of the colour numbers; solids of colour 10 their own "
-        "RGB colour.\nLine types are dash patterns by their names (a dash unit is 2.5 px). "
-        "Approximations: the random types are\nirregular dashes, the double-length types the "
-        "dotted and chain patterns at twice their length, the SXF\nuser-defined types medium "
-        "dashes; circular solids are sectors (flag 5: closed by their chord),\nring solids the "
-        "ring between the two radii; marks a cross of 8 px times their scale; blocks a\nsquare "
-        "marker with the block's name; points a dot.\n";
+        ".\nA line width w (1/100 mm, taken within 0..30000) is drawn as a pen: 0.6 px + 5 px "
+        "per mm up to 2 mm,\nbeyond growing with the square root (0.13, 0.18, 0.25, 0.35, 0.5, "
+        "0.7, 1.0, 1.4, 2.0 mm draw 1.25,\n1.5, 1.85, 2.35, 3.1, 4.1, 5.6, 7.6, 10.6 px). Dash "
+        "patterns by the line types' names, a dash unit\n2.5 px or the stroke width where more, "
+        "butt caps. Colours as printed on white: a screen colour\nbelow 3:1 contrast is darkened "
+        "until it reaches it; solids of colour 10 their own RGB colour.\nTexts at their height, "
+        "character width and spacing (a one-byte character half a cell), at\nleast 8 px high "
+        "(enlarged about their start); with more than 20000 texts, bars of their boxes\nat least "
+        "1 px high. Approximations: the random types are irregular dashes, the double-length\n"
+        "types the dotted and chain patterns at twice their length, the SXF user-defined types "
+        "medium\ndashes; circular solids are sectors (flag 5: closed by their chord), ring solids "
+        "the ring\nbetween the two radii; marks a cross of 8 px times their scale; blocks a square "
+        "marker with the\nblock's name; points a dot. Entities of one style are one path.\n";
     out += "Entities drawn: " + std::to_string(drawn) +
            ". Left out (a coordinate or size not "
            "finite or beyond 1e9): " +
            std::to_string(leftOut) + ".\n-->\n";
-    out += "<style type=\"text/css\"><![CDATA[\ntext{font-family:sans-serif}\n";
-    const double unit = kDashUnitPx * px;
-    for (int32_t ltp = 1; ltp <= kLastPatternedLtp; ++ltp) {
-        const auto pattern = DashPattern(ltp);
-        if (pattern.empty()) continue;
-        out += ".t";
-        AppendNum(out, ltp, 0);
-        out += "{stroke-dasharray:";
-        for (std::size_t k = 0; k < pattern.size(); ++k) {
-            if (k > 0) out += ',';
-            AppendNum(out, pattern[k] * unit, decimals);
-        }
-        out += "}\n";
-    }
-    out += "]]></style>\n<rect width=\"100%\" height=\"100%\" fill=\"#ffffff\"/>\n";
+    out +=
+        "<style type=\"text/css\"><![CDATA[\ntext{font-family:\"Yu Gothic\",\"Meiryo\",\"MS "
+        "Gothic\",\"Noto Sans CJK JP\",sans-serif}\n]]></style>\n<rect width=\"100%\" "
+        "height=\"100%\" fill=\"#ffffff\"/>\n";
     if (drawn == 0) {
         const std::u16string note = leftOut == 0 ? u"Empty drawing: no entity to draw."
                                                  : u"No entity could be drawn: every one has "
                                                    u"coordinates that are not finite or beyond "
                                                    u"1e9.";
-        Label(out, 20 * px, title + ph / 2, 18, kInk, note, f);
+        Label(out, 20, title + ph / 2, 18, kInk, note);
         out += '\n';
     }
 }
 
-void SvgPicture::State::PanelOpen(std::string& out) const {
-    const Frame f = PanelFrame(panel);
-    const double left = panel * (pw + kGapPx * px);
-    if (Highlighting()) {
-        const char16_t* name = panels == 2 && panel == 0
-                                   ? u"Before (変更前)"
-                                   : u"After: the widths of the settings (変更後)";
-        Label(out, left + 8 * px, title - 9 * px, 16, kInk, name, f);
-        out += '\n';
-    }
-    out += "<rect class=\"frame\"";
-    AppendAttr(out, "x", left, f.decimals);
-    AppendAttr(out, "y", title, f.decimals);
-    AppendAttr(out, "width", pw, f.decimals);
-    AppendAttr(out, "height", ph, f.decimals);
-    out += " fill=\"none\" stroke=\"#c0c0c0\"";
-    AppendAttr(out, "stroke-width", px, f.decimals);
-    out += "/>\n<g fill=\"none\" stroke-linecap=\"round\"";
-    if (Highlighting() && o.changedOnly) out += " opacity=\"0.25\"";
-    out += ">\n";
-}
-
-void SvgPicture::State::Entity(std::string& out, const TJwwEntNo& at) const {
-    const Frame f = PanelFrame(panel);
-    const bool earlier = panels == 2 && panel == 0;
-    JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
-        using Kind = decltype(kind);
-        using T = std::decay_t<decltype(e)>;
-        if (!Fits(e)) return;
-        int32_t was = 0;
-        const bool changed = Changed<Kind>(at.no, e, was);
-        if (changed != (phase == Phase::Changed)) return;
-        if constexpr (kWidthKind<Kind>) {
-            const int32_t wid = earlier ? was : e.att.Wid;
-            const double width = StrokeWidth(f, wid);
-            if (changed) {
-                Draw(out, f, e, Stroke{"halo", kHighlight, width + 6 * px, 0});
-            }
-            Draw(out, f, e,
-                 Stroke{StrokedClass<Kind>(), TJGdata::GetColorDisp(e.att.Col), width, e.att.Ltp});
-        } else if constexpr (std::is_same_v<T, TJwwEntSldC>) {
-            Draw(out, f, e, Kind::code == kEntSldC ? "solidc" : "solide");
-        } else if constexpr (std::is_same_v<T, TJwwEntSldD>) {
-            Draw(out, f, e, Kind::code == kEntSldO ? "solido" : "solidg");
-        } else {
-            Draw(out, f, e);
+void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t end) const {
+    Layer &fills = l.fills, &strokes = l.strokes, &words = l.words, &halos = l.halos,
+          &changed = l.changed;
+    const auto text = [&](const TextBox& b, const char* cls, int32_t rgb, std::u16string_view st) {
+        if (bars) {
+            if (std::string* d = FilledPath(words, "textbar", rgb)) TextBar(*d, v, b, minTextPx);
+        } else if (std::string* d = words.Loose()) {
+            TextElement(*d, v, b, minTextPx, cls, rgb, st);
+            *d += '\n';
         }
-        out += '\n';
-    });
+    };
+    for (std::size_t i = 0; i < end; ++i) {
+        for (Layer* layer : {&fills, &strokes, &words, &halos, &changed}) layer->at = i;
+        const TJwwEntNo& at = jg.EntNo[i];
+        JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
+            using Kind = decltype(kind);
+            using T = std::decay_t<decltype(e)>;
+            if (!Fits(e)) return;
+            if constexpr (kWidthKind<Kind>) {
+                int32_t was = 0;
+                const bool change = Changed<Kind>(at.no, e, was);
+                const double width = Stroke(earlier ? was : e.att.Wid);
+                const int32_t rgb = Print(e.att.Col);
+                const char* cls = StrokedClass<Kind>();
+                std::string* d =
+                    StrokedPath(change ? changed : strokes, cls, rgb, width, e.att.Ltp);
+                std::string* halo =
+                    change ? StrokedPath(halos, "halo", kHighlight, width + kHaloPx, 0) : nullptr;
+                for (std::string* to : {d, halo}) {
+                    if (to == nullptr) continue;
+                    if constexpr (Kind::code == kEntLine) {
+                        LinePath(*to, v, e.x1, e.y1, e.x2, e.y2);
+                    } else if constexpr (Kind::code == kEntCirc) {
+                        CirclePath(*to, v, e.cx, e.cy, e.cr);
+                    } else {
+                        ArcPath(*to, v, e);
+                    }
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntText>) {
+                text(BoxOf(e), "text", Print(e.att.Col), e.st);
+            } else if constexpr (std::is_same_v<T, TJwwEntPnt>) {
+                if (std::string* d = FilledPath(fills, "point", Print(e.att.Col))) {
+                    DotPath(*d, v, e.px, e.py, kDotPx);
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntMark>) {
+                if (std::string* d =
+                        StrokedPath(strokes, "mark", Print(e.att.Col), Stroke(e.att.Wid), 0)) {
+                    MarkPath(*d, v, e);
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
+                const TJwwEntLine& l = e.lin;
+                if (std::string* d = StrokedPath(strokes, "dimline", Print(l.att.Col),
+                                                 Stroke(l.att.Wid), l.att.Ltp)) {
+                    LinePath(*d, v, l.x1, l.y1, l.x2, l.y2);
+                }
+                text(BoxOf(e.txt), "dimtext", Print(e.txt.att.Col), e.txt.st);
+            } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
+                const int32_t rgb = Print(e.att.Col);
+                if (std::string* d = StrokedPath(strokes, "block", rgb, Stroke(0), 0)) {
+                    BlockPath(*d, v, e);
+                }
+                // The name beside the marker's upper right corner, not over it.
+                TextBox name = NameBox(e);
+                name.x += kNameOffsetPx / v.s;
+                name.y += kNameOffsetPx / v.s;
+                text(name, "blockname", rgb, e.nam);
+            } else if constexpr (std::is_same_v<T, TJwwEntSld2>) {
+                // Two corners: a band along the line between them, as wide as the solid's width.
+                if (std::string* d =
+                        StrokedPath(strokes, "solid2", PrintColour(SolidColour(e.att, e.Color)),
+                                    Stroke(e.att.Wid), 0)) {
+                    LinePath(*d, v, e.x1, e.y1, e.x2, e.y2);
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntSld3>) {
+                const double xy[6] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
+                if (std::string* d =
+                        FilledPath(fills, "solid3", PrintColour(SolidColour(e.att, e.Color)))) {
+                    PolygonPath(*d, v, xy, 3);
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntSld4>) {
+                const double xy[8] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
+                if (std::string* d =
+                        FilledPath(fills, "solid4", PrintColour(SolidColour(e.att, e.Color)))) {
+                    PolygonPath(*d, v, xy, 4);
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntSldC>) {
+                if (std::string* d = fills.Loose()) {
+                    SectorElement(*d, v, e, Kind::code == kEntSldC ? "solidc" : "solide",
+                                  PrintColour(SolidColour(e.att, e.Color)));
+                    *d += '\n';
+                }
+            } else if constexpr (std::is_same_v<T, TJwwEntSldD>) {
+                if (std::string* d = fills.Loose()) {
+                    RingElement(*d, v, e, Kind::code == kEntSldO ? "solido" : "solidg",
+                                PrintColour(SolidColour(e.att, e.Color)));
+                    *d += '\n';
+                }
+            }
+        });
+    }
+}
+
+void SvgPicture::State::Panel(int k) {
+    const View v = PanelView(k);
+    const bool earlier = panels == 2 && k == 0;
+    std::string open;
+    if (Highlighting()) {
+        const char16_t* name =
+            earlier ? u"Before (変更前)" : u"After: the widths of the settings (変更後)";
+        Label(open, v.left + 8, title - 9, 16, kInk, name);
+        open += '\n';
+    }
+    open += "<rect class=\"frame\"";
+    AppendAttr(open, "x", v.left, 2);
+    AppendAttr(open, "y", title, 2);
+    AppendAttr(open, "width", pw, 2);
+    AppendAttr(open, "height", ph, 2);
+    open +=
+        " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n<g fill=\"none\" "
+        "stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+    if (Highlighting() && o.changedOnly) open += " opacity=\"0.25\"";
+    open += ">\n";
+    parts.push_back(std::move(open));
+
+    // Solids below lines, texts on top; what changes after everything else, under its halo.
+    // A large drawing is drawn by several threads, each its share of the styles (see Layer).
+    const auto entities = static_cast<std::size_t>(std::max(jg.EntN, 0));
+    const std::size_t end = std::min(entities, jg.EntNo.size());
+    const std::size_t runs =
+        end < kThreadedFrom
+            ? 1
+            : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    std::vector<Layers> run(runs);
+    for (std::size_t r = 0; r < runs; ++r) {
+        for (Layer* l : run[r].All()) {
+            l->share = r;
+            l->shares = runs;
+        }
+    }
+    {
+        std::vector<std::thread> threads;
+        for (std::size_t r = 1; r < runs; ++r) {
+            threads.emplace_back([&, r] { Draw(run[r], v, earlier, end); });
+        }
+        Draw(run[0], v, earlier, end);
+        for (std::thread& t : threads) t.join();
+    }
+    const auto layer = [&](Layer Layers::*which) {
+        std::vector<Layer> shares;
+        for (Layers& r : run) shares.push_back(std::move(r.*which));
+        MoveTo(shares, parts);
+    };
+    layer(&Layers::fills);
+    layer(&Layers::strokes);
+    layer(&Layers::words);
+    if (Highlighting()) {
+        parts.emplace_back(
+            "</g>\n<g class=\"changed\" fill=\"none\" stroke-linecap=\"round\" "
+            "stroke-linejoin=\"round\">\n");
+        layer(&Layers::halos);
+        layer(&Layers::changed);
+    }
+    parts.emplace_back("</g>\n");
 }
 
 void SvgPicture::State::Tail(std::string& out) const {
     if (Highlighting()) {
-        const Frame f = PanelFrame(0);
-        double y = title + ph + kRowPx * px * 1.2;
-        const double x = 8 * px;
+        double y = title + ph + kRowPx * 1.2;
+        const double x = 8;
         out += "<g class=\"legend\">\n<path d=\"M";
-        AppendNum(out, x, decimals);
+        AppendNum(out, x, 2);
         out += ' ';
-        AppendNum(out, y - 5 * px, decimals);
-        out += " h";
-        AppendNum(out, 30 * px, decimals);
-        out += "\" fill=\"none\" stroke=\"";
+        AppendNum(out, y - 5, 2);
+        out += "h30\" fill=\"none\" stroke=\"";
         AppendColour(out, kHighlight);
-        out += "\" stroke-opacity=\"0.45\"";
-        AppendAttr(out, "stroke-width", 8 * px, f.decimals);
-        out += "/>";
-        Label(out, x + 40 * px, y, 14, kInk,
+        out += "\" stroke-width=\"8\"/>";
+        Label(out, x + 40, y, 14, kInk,
               u"Lines, circles and arcs whose width changes (widths in 1/100 mm: before → "
-              u"after, how many)",
-              f);
+              u"after, how many)");
         out += '\n';
         std::u16string row;
         if (changes.empty()) {
-            y += kRowPx * px;
-            Label(out, x + 40 * px, y, 14, kInk, u"No line, circle or arc changes its width.", f);
+            y += kRowPx;
+            Label(out, x + 40, y, 14, kInk, u"No line, circle or arc changes its width.");
             out += '\n';
         }
         for (const auto& [ltp, c] : changes) {
-            y += kRowPx * px;
+            y += kRowPx;
             row = o.lineTypeName ? o.lineTypeName(ltp) : std::u16string();
             if (row.empty()) row = u"line type " + IntToTxt(ltp);
             row += u": ";
@@ -325,12 +609,27 @@ void SvgPicture::State::Tail(std::string& out) const {
             if (c.was.size() > kOldWidthsShown) row += u", …";
             row +=
                 u" → " + IntToTxt(c.now) + u" (" + IntToTxt(static_cast<int32_t>(c.count)) + u")";
-            Label(out, x + 40 * px, y, 14, kInk, row, f);
+            Label(out, x + 40, y, 14, kInk, row);
             out += '\n';
         }
-        out += "</g>\n";
+        y += kRowPx;
+        Label(out, x, y, 12, kInk,
+              u"Colours as printed on white (light ones darkened to 3:1 contrast); widths as pens "
+              u"(see the file's opening comment).");
+        out += "\n</g>\n";
     }
     out += "</svg>\n";
+}
+
+void SvgPicture::State::Build() {
+    std::string head;
+    Head(head);
+    parts.push_back(std::move(head));
+    for (int k = 0; k < panels; ++k) Panel(k);
+    std::string tail;
+    Tail(tail);
+    parts.push_back(std::move(tail));
+    built = true;
 }
 
 SvgPicture::SvgPicture(const TJGdata& jg, Options options)
@@ -347,46 +646,12 @@ int64_t SvgPicture::LeftOut() const {
 
 bool SvgPicture::Next(std::string& out, std::size_t piece) {
     State& s = *s_;
-    using Phase = State::Phase;
-    if (s.phase == Phase::Done) return false;
+    if (!s.built) s.Build();
     const std::size_t start = out.size();
-    const auto entities = static_cast<std::size_t>(std::max(s.jg.EntN, 0));
-    const std::size_t end = std::min(entities, s.jg.EntNo.size());
-    while (s.phase != Phase::Done && out.size() - start < piece) {
-        switch (s.phase) {
-            case Phase::Head:
-                s.Head(out);
-                s.phase = Phase::PanelOpen;
-                break;
-            case Phase::PanelOpen:
-                s.PanelOpen(out);
-                s.next = 0;
-                s.phase = Phase::Base;
-                break;
-            case Phase::Base:
-            case Phase::Changed:
-                if (s.next < end) {
-                    s.Entity(out, s.jg.EntNo[s.next++]);
-                } else if (s.phase == Phase::Base && s.Highlighting()) {
-                    // What changes is drawn last, on top, and never dimmed.
-                    out += "</g>\n<g class=\"changed\" fill=\"none\" stroke-linecap=\"round\">\n";
-                    s.next = 0;
-                    s.phase = Phase::Changed;
-                } else {
-                    s.phase = Phase::PanelClose;
-                }
-                break;
-            case Phase::PanelClose:
-                out += "</g>\n";
-                s.phase = ++s.panel < s.panels ? Phase::PanelOpen : Phase::Tail;
-                break;
-            case Phase::Tail:
-                s.Tail(out);
-                s.phase = Phase::Done;
-                break;
-            case Phase::Done:
-                break;
-        }
+    while (s.nextPart < s.parts.size() && out.size() - start < std::max<std::size_t>(piece, 1)) {
+        std::string& p = s.parts[s.nextPart++];
+        out += p;
+        std::string().swap(p);  // handed out: its memory goes back
     }
     return out.size() > start;
 }

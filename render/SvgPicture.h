@@ -1,11 +1,8 @@
 // The drawing of a store as one self-contained SVG 1.1 picture (UTF-8, no scripts, no external
-// references), written piece by piece so that a large drawing never sits in memory twice.
-//
-// Scale: one drawing unit is one unit of the picture, y up as in the drawing. A line width w
-// (the exchange file's width unit, 1/100 mm) is drawn w / 100 units wide, or, where that is
-// more, 4 px per 100 up to 12 px (so that widths differ visibly in a picture of a large
-// drawing), and at least 0.75 px of the picture at its stated size so that width 0 still shows;
-// widths above 30000 are drawn as 30000. The picture's longer side is 1000 px per panel.
+// references). The drawing is fitted to a panel whose longer side is 1000 px, whatever its
+// units; widths, line types, colours and texts follow the rules of Pens.h and TextBox.h.
+// Entities of one style are one path element of many subpaths, so that a picture of a million
+// entities stays a few thousand elements; within a path, subpaths come in arrival order.
 #pragma once
 
 #include <cstddef>

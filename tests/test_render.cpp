@@ -7,6 +7,7 @@
 #include <string>
 
 #include "JwwGaibu.h"
+#include "Pens.h"
 #include "SvgPicture.h"
 #include "SvgText.h"
 
@@ -85,7 +86,6 @@ TEST(RenderPicture, NumbersNotFiniteLeaveTheEntityOut) {
 TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
     TJGdata jg;
     jg.A_Wid(10);
-    // 1 px is about 0.1 unit here: widths are drawn true to scale, w / 100 units.
     jg.A_Line(0, 0, 100, 0);
     jg.A_Line(0, 10, 100, 10);
     render::EarlierWidths before = render::TakeWidths(jg);
@@ -94,17 +94,46 @@ TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
     o.before = &before;
     o.sideBySide = true;
     const std::string out = Whole(jg, 1 << 16, std::move(o));
-    // Both panels: the unchanged line 0.1 wide; the changed one 0.1 on the left, 0.5 on the
-    // right, each under its halo and after everything else of its panel.
-    EXPECT_EQ(Count(out, "stroke-width=\"0.1\"/>"), 3u);
-    EXPECT_EQ(Count(out, "stroke-width=\"0.5\"/>"), 1u);
+    // Pens of 0.1 and 0.5 mm: 1.1 and 3.1 px. Both panels draw the unchanged line at 1.1 px;
+    // the changed one 1.1 px on the left and 3.1 px on the right, each in its panel's group of
+    // what changes, after everything else and over its halo.
+    EXPECT_EQ(Count(out, "stroke-width=\"1.1\""), 3u);
+    EXPECT_EQ(Count(out, "stroke-width=\"3.1\""), 1u);
     EXPECT_EQ(Count(out, "class=\"halo\""), 2u);
     const std::size_t left = out.find("class=\"changed\"");
     const std::size_t right = out.find("class=\"changed\"", left + 1);
     ASSERT_NE(right, std::string::npos);
-    EXPECT_LT(out.find("stroke-width=\"0.1\"/>", left), right);  // the earlier width on the left
-    EXPECT_GT(out.find("stroke-width=\"0.5\"/>"), right);
-    EXPECT_LT(out.find("class=\"halo\"", left), out.find("class=\"halo\"", right));
+    const std::size_t leftChanged = out.find("stroke-width=\"1.1\"", left);
+    EXPECT_LT(out.find("class=\"halo\"", left), leftChanged);
+    EXPECT_LT(leftChanged, right);
+    EXPECT_GT(out.find("stroke-width=\"3.1\""), out.find("class=\"halo\"", right));
+}
+
+TEST(RenderPens, StandardSeriesDiffersAndNothingSaturates) {
+    double last = -1;
+    for (int32_t wid : {0, 13, 18, 25, 35, 50, 70, 100, 140, 200, 300, 1000, 30000}) {
+        const double px = render::PenPx(wid);
+        EXPECT_GT(px, last + 0.2) << wid;  // each pen visibly wider than the one before
+        last = px;
+    }
+    EXPECT_GE(render::PenPx(0), 0.5);
+    EXPECT_EQ(render::PenPx(40000), render::PenPx(30000));
+    EXPECT_EQ(render::PenPx(-5), render::PenPx(0));
+    // Dash lengths grow with the stroke: the gaps of a thick dashed line stay as wide as it.
+    EXPECT_EQ(render::DashArray(2, 1), "15,5");
+    EXPECT_EQ(render::DashArray(2, 20), "120,40");
+    EXPECT_EQ(render::DashArray(1, 20), "");
+}
+
+TEST(RenderPens, PrintColoursAreDarkEnoughAndKeepTheirHue) {
+    struct Case {
+        int32_t rgb, want;
+    };
+    for (const Case& c : {Case{0x000000, 0x000000}, Case{0x00FFFF, 0x008C8C},
+                          Case{0x0000FF, 0x0000FF}, Case{0xC0C0C0, 0x868686}}) {
+        EXPECT_EQ(render::PrintColour(c.rgb), c.want) << std::hex << c.rgb;
+    }
+    EXPECT_EQ(render::PrintColour(0x7F000000 | 0x123456), 0x123456);
 }
 
 TEST(RenderText, NumbersColoursAndEscapes) {

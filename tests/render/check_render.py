@@ -1,16 +1,22 @@
 #!/usr/bin/env python3
-"""Tests of q907-cli render: the SVG it writes read back with a real XML parser, compared with
-the store as q907-cli dump gives it, and rasterised with rsvg-convert.
+"""Tests of q907-cli render: the SVG it writes read back with a real XML parser, every subpath
+and text compared with the store as q907-cli dump gives it (geometry computed here, on its own),
+and the pictures rasterised with rsvg-convert and a headless Chromium.
 
-    check_render.py CLI SOURCE_DIR WORK_DIR
+    check_render.py CLI SOURCE_DIR WORK_DIR [--big]
+
+With --big only the picture of a 1,000,000-entity drawing is checked (its element count, its
+size and that rsvg-convert converts it).
 """
 
 import json
 import math
 import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
@@ -26,20 +32,63 @@ SCREEN = {
     110: (192, 128, 64), 111: (255, 128, 0), 112: (128, 192, 128), 113: (0, 128, 255),
     114: (128, 64, 255), 115: (192, 192, 192), 116: (128, 128, 128),
 }
-
-# Entity kind code -> the class of its element.
-KIND_CLASS = {1: "line", 2: "circle", 3: "arc", 4: "text", 5: "point", 6: "mark", 7: "dim",
+HIGHLIGHT = "#ffcc00"
+LEGIBLE_PX = 8
+DASHED = set(range(2, 10)) | set(range(11, 20)) | set(range(32, 46)) | set(range(47, 63))
+KIND_CLASS = {1: "line", 2: "circle", 3: "arc", 4: "text", 5: "point", 6: "mark", 7: "dimline",
               8: "block", 9: "solid2", 10: "solid3", 11: "solid4", 12: "solidc", 13: "solide",
               14: "solido", 15: "solidg"}
-ENTITY_CLASSES = set(KIND_CLASS.values())
+ENTITY_CLASSES = set(KIND_CLASS.values()) | {"dimtext", "blockname", "textbar", "halo"}
+TEXT_CLASSES = {"text", "dimtext", "blockname"}
+ROUND_SOLIDS = {12, 13, 14, 15}
+
+
+def pen_px(wid):
+    """A pen: 0.6 px + 5 px per mm up to 2 mm, beyond growing with the square root."""
+    mm = min(max(wid, 0), 30000) / 100
+    return 0.6 + 5 * mm if mm <= 2 else 0.6 + 10 * math.sqrt(mm / 2)
+
+
+def luminance(rgb):
+    def lin(c):
+        c /= 255
+        return c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = rgb
+    return 0.2126 * lin(r) + 0.7152 * lin(g) + 0.0722 * lin(b)
+
+
+def contrast_on_white(rgb):
+    return 1.05 / (luminance(rgb) + 0.05)
+
+
+def printed(rgb):
+    """A colour as the picture prints it: scaled down by k/256 until (gamma 2) within 0.28."""
+    def est(r, g, b):
+        return 2126 * r * r + 7152 * g * g + 722 * b * b
+    bound = 2800 * 255 * 255
+    if est(*rgb) <= bound:
+        return rgb
+    k = max(k for k in range(257) if est(*(c * k // 256 for c in rgb)) <= bound)
+    return tuple(c * k // 256 for c in rgb)
 
 
 def hexcolour(rgb):
     return "#%02x%02x%02x" % rgb
 
 
+def unhex(h):
+    return tuple(int(h[i:i + 2], 16) for i in (1, 3, 5))
+
+
 def screen(col):
-    return hexcolour(SCREEN.get(col, (0, 0, 0)))
+    return hexcolour(printed(SCREEN.get(col, (0, 0, 0))))
+
+
+def solid_colour(ent):
+    if ent["att"]["Col"] == 10:
+        c = ent["Color"]
+        return hexcolour(printed((c & 255, (c >> 8) & 255, (c >> 16) & 255)))
+    return screen(ent["att"]["Col"])
 
 
 def run(*args, check=True):
@@ -60,9 +109,9 @@ def dump(path):
     return json.loads(run("dump", path).stdout)
 
 
-def render(path, *args):
-    """The parsed picture of `render path args` (written through -o)."""
-    out = os.path.join(WORK, "out.svg")
+def render(path, *args, name="out.svg"):
+    """The parsed picture of `render path args` (written through -o), and its bytes."""
+    out = os.path.join(WORK, name)
     if os.path.exists(out):
         os.remove(out)
     run("render", path, "-o", out, *args)
@@ -71,153 +120,538 @@ def render(path, *args):
     return ET.fromstring(data), data
 
 
+def classes(el):
+    return el.get("class", "").split()
+
+
 def kind_of(el):
-    cls = el.get("class", "").split()
+    cls = classes(el)
     return cls[0] if cls and cls[0] in ENTITY_CLASSES else None
 
 
 def entity_elements(root):
-    """Entity elements in document order (a dimension or block is one group)."""
     return [el for el in root.iter() if kind_of(el)]
 
 
-def panels(root):
-    """Per panel: its entity elements, and those of them drawn as changed."""
-    groups = [g for g in root.findall(SVG + "g") if g.get("class") != "legend"]
+TOKEN = re.compile(r"[MLAaZhvl]|-?\d+(?:\.\d+)?")
+
+
+def subpaths(d):
+    """The subpaths of path data: each a list of (command, numbers)."""
     out = []
-    k = 0
-    while k < len(groups):
-        base = groups[k]
-        changed = groups[k + 1] if k + 1 < len(groups) and groups[k + 1].get("class") == "changed" else None
-        els = [e for e in base.iter() if kind_of(e)]
-        ch = [e for e in changed.iter() if kind_of(e)] if changed is not None else []
-        out.append((base, els + ch, ch))
-        k += 2 if changed is not None else 1
+    cmd = None
+    nums = []
+    for t in TOKEN.findall(d):
+        if t.isalpha():
+            if cmd is not None:
+                if cmd == "M":
+                    out.append([])
+                out[-1].append((cmd, nums))
+            cmd, nums = t, []
+        else:
+            nums.append(float(t))
+    if cmd is not None:
+        if cmd == "M":
+            out.append([])
+        out[-1].append((cmd, nums))
     return out
 
 
-def scale(root):
-    """Picture units per pixel, from the picture's own size."""
-    vb = [float(v) for v in root.get("viewBox").split()]
-    return vb[2] / float(root.get("width"))
+def ellipse_point(cx, cy, r, he, ka, t):
+    c, s = math.cos(math.radians(t)), math.sin(math.radians(t))
+    ck, sk = math.cos(math.radians(ka)), math.sin(math.radians(ka))
+    return cx + r * c * ck - r * he * s * sk, cy + r * c * sk + r * he * s * ck
 
 
-def expected_stroke(root, wid):
-    """w/100 units, or 4 px per 100 up to 12 px where that is more, at least 0.75 px."""
-    px = scale(root)
-    w = min(max(wid, 0), 30000)
-    return max(w / 100, min(w / 100 * 4, 12) * px, 0.75 * px)
+def arc_span(sa, ea):
+    span = math.fmod(ea - sa, 360.0)
+    return span + 360 if span <= 0 else span
+
+
+def text_box(t, s):
+    """A text's box at s px per unit: height and length in px (at least LEGIBLE_PX high) and
+    the unit direction of its baseline. A one-byte character is half a cell."""
+    n = len(t["st"])
+    cells = sum(0.5 if (ord(c) < 0x80 or 0xFF61 <= ord(c) <= 0xFF9F) else 1 for c in t["st"])
+    h = t["mh"] if t["mh"] > 0 else 0
+    cell = t["mw"] if t["mw"] > 0 else h
+    length = cells * cell + max(n - 1, 0) * max(t["md"], 0)
+    if h == 0:
+        hp, lp = LEGIBLE_PX, cells * LEGIBLE_PX
+    else:
+        k = max(1, LEGIBLE_PX / (h * s))
+        hp, lp = h * s * k, length * s * k
+    norm = math.hypot(t["x2"], t["y2"])
+    c, sn = (t["x2"] / norm, t["y2"] / norm) if norm > 0 else (1, 0)
+    return hp, lp, c, sn
+
+
+class Picture:
+    """An SVG of render read back: its panels, their groups of subpaths and their texts."""
+
+    def __init__(self, root):
+        self.root = root
+        self.frames = [tuple(float(r.get(a)) for a in ("x", "y", "width", "height"))
+                       for r in root.iter(SVG + "rect") if r.get("class") == "frame"]
+        groups = [g for g in root.findall(SVG + "g") if g.get("class") != "legend"]
+        self.panels = []
+        k = 0
+        while k < len(groups):
+            changed = groups[k + 1] if k + 1 < len(groups) and \
+                groups[k + 1].get("class") == "changed" else None
+            self.panels.append((groups[k], changed))
+            k += 2 if changed is not None else 1
+
+    @staticmethod
+    def paths(g):
+        """Key (class, colour, width or None, dashed line type or 0) -> subpaths, for the path
+        groups of g, and the single elements (round solids, texts) in order."""
+        groups, singles = {}, []
+        if g is None:
+            return groups, singles
+        for el in g:
+            kind = kind_of(el)
+            if kind is None:
+                continue
+            if el.tag == SVG + "path" and kind not in ("solidc", "solide", "solido", "solidg"):
+                cls = classes(el)
+                ltp = int(cls[1][1:]) if len(cls) > 1 else 0
+                width = el.get("stroke-width")
+                colour = el.get("stroke") if width is not None else el.get("fill")
+                key = (kind, colour, round(float(width), 2) if width else None, ltp)
+                assert key not in groups, key  # one path per style
+                groups[key] = subpaths(el.get("d"))
+            else:
+                singles.append(el)
+        return groups, singles
+
+
+def width_of(ent, wid, cap):
+    return round(min(pen_px(wid), cap), 2)
+
+
+def expected_groups(ents, wids, changed, cap):
+    """What one panel should hold: key -> [(entity, part)] in arrival order, for the base and
+    the changed layer; the texts (class, text entity) and round solids in order."""
+    base, top, texts, rounds = {}, {}, [], []
+
+    def add(to, key, ent, part=None):
+        to.setdefault(key, []).append((ent, part))
+
+    for ent, wid, ch in zip(ents, wids, changed):
+        yn, att = ent["yn"], ent["att"]
+        ltp = att["Ltp"] if att["Ltp"] in DASHED else 0
+        if yn in (1, 2, 3):
+            w = width_of(ent, wid, cap)
+            add(top if ch else base, (KIND_CLASS[yn], screen(att["Col"]), w, ltp), ent)
+            if ch:
+                add(top, ("halo", HIGHLIGHT, round(w + 6, 2), 0), ent)
+        elif yn == 4:
+            texts.append(("text", ent))
+        elif yn == 5:
+            add(base, ("point", screen(att["Col"]), None, 0), ent)
+        elif yn == 6:
+            add(base, ("mark", screen(att["Col"]), width_of(ent, att["Wid"], cap), 0), ent, 0)
+            add(base, ("mark", screen(att["Col"]), width_of(ent, att["Wid"], cap), 0), ent, 1)
+        elif yn == 7:
+            la = ent["lin"]["att"]
+            lt = la["Ltp"] if la["Ltp"] in DASHED else 0
+            add(base, ("dimline", screen(la["Col"]), width_of(ent, la["Wid"], cap), lt), ent["lin"])
+            texts.append(("dimtext", ent["txt"]))
+        elif yn == 8:
+            for part in range(3):
+                add(base, ("block", screen(att["Col"]), width_of(ent, 0, cap), 0), ent, part)
+            texts.append(("blockname", {"st": ent["nam"], "x1": ent["px"], "y1": ent["py"],
+                                        "x2": 1, "y2": 0, "mh": 0, "mw": 0, "md": 0,
+                                        "att": att}))
+        elif yn == 9:
+            add(base, ("solid2", solid_colour(ent), width_of(ent, att["Wid"], cap), 0), ent)
+        elif yn in (10, 11):
+            add(base, (KIND_CLASS[yn], solid_colour(ent), None, 0), ent)
+        else:
+            rounds.append(ent)
+    return base, top, texts, rounds
+
+
+def anchors(ent, kind):
+    """Drawing points an entity's subpath must start (and for lines end) at."""
+    if kind in ("line", "dimline", "solid2", "halo") and "x1" in ent and "cx" not in ent:
+        return [(ent["x1"], ent["y1"]), (ent["x2"], ent["y2"])]
+    if "cr" in ent and "sa" not in ent:
+        p = (ent["cx"] + abs(ent["cr"]), ent["cy"])
+        return [p, p]
+    if "sa" in ent:
+        span = arc_span(ent["sa"], ent["ea"])
+        return [ellipse_point(ent["cx"], ent["cy"], ent["cr"], ent["he"], ent["ka"], t)
+                for t in (ent["sa"], ent["sa"] + span)]
+    return []
+
+
+class Geometry:
+    """The picture's affine map (x' = a + s x, y' = b - s y) fitted to the subpaths' anchors,
+    then every subpath checked against it."""
+
+    def __init__(self, case):
+        self.case = case
+        self.pairs = []
+
+    def collect(self, key, sub, ent):
+        pts = anchors(ent, key[0])
+        if not pts:
+            return
+        first = sub[0][1]
+        last = sub[-1][1][-2:]
+        self.pairs.append((pts[0], (first[0], first[1])))
+        self.pairs.append((pts[1], (last[0], last[1])))
+
+    def fit(self):
+        # One scale for x and y: fit x' = a + s x and y' = b + s (-y) jointly.
+        n = len(self.pairs)
+        self.case.assertGreater(n, 0)
+        mx = sum(p[0] for p, _ in self.pairs) / n
+        my = sum(-p[1] for p, _ in self.pairs) / n
+        qx = sum(q[0] for _, q in self.pairs) / n
+        qy = sum(q[1] for _, q in self.pairs) / n
+        num = sum((p[0] - mx) * (q[0] - qx) + (-p[1] - my) * (q[1] - qy) for p, q in self.pairs)
+        den = sum((p[0] - mx) ** 2 + (-p[1] - my) ** 2 for p, _ in self.pairs)
+        self.s = num / den if den > 0 else 1
+        self.a = qx - self.s * mx
+        self.b = qy - self.s * my
+        return self.s
+
+    def at(self, x, y):
+        return self.a + self.s * x, self.b - self.s * y
+
+    def close(self, got, want, what, tol=0.02):
+        self.case.assertLess(max(abs(got[0] - want[0]), abs(got[1] - want[1])), tol,
+                             (what, got, want))
+
+
+def check_panel(case, pic, panel, ents, wids, changed):
+    """Every group, subpath and text of one panel against the store."""
+    cap = min(pic.frames[0][2], pic.frames[0][3]) / 4
+    base_g, changed_g = pic.panels[panel]
+    got_base, base_singles = Picture.paths(base_g)
+    got_top, _ = Picture.paths(changed_g)
+    want_base, want_top, texts, rounds = expected_groups(ents, wids, changed, cap)
+    bars = any(k[0] == "textbar" for k in got_base)
+    got_base = {k: v for k, v in got_base.items() if k[0] != "textbar"}
+    case.assertEqual(sorted(got_base), sorted(want_base))
+    case.assertEqual(sorted(got_top), sorted(want_top))
+    geo = Geometry(case)
+    for got, want in ((got_base, want_base), (got_top, want_top)):
+        for key, members in want.items():
+            subs = got[key]
+            case.assertEqual(len(subs), len(members), key)
+            for sub, (ent, _) in zip(subs, members):
+                geo.collect(key, sub, ent)
+    for k, t in texts:
+        if not bars and k != "blockname":
+            geo.pairs.append(((t["x1"], t["y1"]), None))
+    text_els = iter(e for e in base_singles if kind_of(e) in ("text", "dimtext"))
+    geo.pairs = [(p, q if q is not None else text_start(next(text_els))) for p, q in geo.pairs]
+    s = geo.fit()
+    case.assertGreater(s, 0)
+    for got, want in ((got_base, want_base), (got_top, want_top)):
+        for key, members in want.items():
+            for sub, (ent, part) in zip(got[key], members):
+                check_subpath(case, geo, key, sub, ent, part)
+    # Texts and round solids in arrival order.
+    singles_text = [e for e in base_singles if kind_of(e) in TEXT_CLASSES]
+    singles_round = [e for e in base_singles if kind_of(e) not in TEXT_CLASSES]
+    case.assertEqual([kind_of(e) for e in singles_round], [KIND_CLASS[e["yn"]] for e in rounds])
+    for el, ent in zip(singles_round, rounds):
+        case.assertEqual(el.get("fill"), solid_colour(ent))
+    frame = pic.frames[panel]
+    if bars:
+        case.assertEqual(singles_text, [])
+    else:
+        case.assertEqual([(kind_of(e), e.text or "") for e in singles_text],
+                         [(k, t["st"]) for k, t in texts])
+        for el, (k, t) in zip(singles_text, texts):
+            check_text(case, geo, el, t, frame)
+    return geo
+
+
+def check_subpath(case, geo, key, sub, ent, part):
+    kind = key[0]
+    if kind in ("line", "dimline", "solid2") or (kind == "halo" and "cr" not in ent):
+        case.assertEqual([c for c, _ in sub], ["M", "L"])
+        geo.close(sub[0][1], geo.at(ent["x1"], ent["y1"]), ent)
+        geo.close(sub[1][1], geo.at(ent["x2"], ent["y2"]), ent)
+    elif "cr" in ent:
+        full = "sa" not in ent
+        span = 360 if full else arc_span(ent["sa"], ent["ea"])
+        sa = 0 if full else ent["sa"]
+        he = 1 if full else ent["he"]
+        ka = 0 if full else ent["ka"]
+        r = abs(ent["cr"])
+        pieces = 2 if span > 180 else 1
+        if [c for c, _ in sub] == ["M", "L"]:
+            # An arc within a hundredth of a pixel: a dot where it lies.
+            case.assertLess(r * geo.s * math.radians(span), 0.02, ent)
+            geo.close(sub[1][1], sub[0][1], ent)
+            return
+        case.assertEqual([c for c, _ in sub], ["M"] + ["A"] * pieces, ent)
+        geo.close(sub[0][1], geo.at(*ellipse_point(ent["cx"], ent["cy"], ent["cr"] if not full
+                                                   else r, he, ka, sa)), ent)
+        prev = sub[0][1]
+        for k in range(1, pieces + 1):
+            nums = sub[k][1]
+            case.assertAlmostEqual(nums[0], abs(ent["cr"]) * geo.s, delta=0.01 + 1e-6 * nums[0])
+            case.assertAlmostEqual(nums[1], abs(ent["cr"] * he) * geo.s,
+                                   delta=0.01 + 1e-6 * nums[1])
+            end = ellipse_point(ent["cx"], ent["cy"], ent["cr"] if not full else r, he, ka,
+                                sa + span * k / pieces)
+            geo.close(nums[5:7], geo.at(*end), (ent, k))
+            # SVG drops an arc whose start and end are one point.
+            case.assertNotEqual(tuple(prev[-2:]), tuple(nums[5:7]), ent)
+            prev = nums
+    elif kind == "point":
+        m = sub[0][1]
+        geo.close((m[0] + 1.5, m[1]), geo.at(ent["px"], ent["py"]), ent)
+    elif kind == "mark":
+        (_, m), (_, l) = sub
+        geo.close(((m[0] + l[0]) / 2, (m[1] + l[1]) / 2), geo.at(ent["px"], ent["py"]), ent)
+    elif kind == "block":
+        if part == 0:
+            m = sub[0][1]
+            geo.close((m[0] + 3, m[1] + 3), geo.at(ent["px"], ent["py"]), ent)
+    elif kind in ("solid3", "solid4"):
+        n = 3 if kind == "solid3" else 4
+        got = sorted(tuple(round(v, 1) for v in nums) for c, nums in sub if c in "ML")
+        want = sorted(tuple(round(v, 1) for v in geo.at(ent["x%d" % k], ent["y%d" % k]))
+                      for k in range(1, n + 1))
+        case.assertEqual(len(got), n)
+        for g, w in zip(got, want):
+            geo.close(g, w, ent, tol=0.12)
+
+
+def text_start(el):
+    m = TRANSFORM.match(el.get("transform"))
+    return float(m.group(1)), float(m.group(2))
+
+
+TRANSFORM = re.compile(r"translate\(([-\d.]+) ([-\d.]+)\)(?: rotate\(([-\d.]+)\))? "
+                       r"scale\(([-\d.]+) 1\)")
+
+
+def check_text(case, geo, el, t, frame):
+    m = TRANSFORM.fullmatch(el.get("transform"))
+    case.assertIsNotNone(m, el.get("transform"))
+    x, y, rot, kx = m.group(1), m.group(2), m.group(3), m.group(4)
+    want = geo.at(t["x1"], t["y1"])
+    if kind_of(el) == "blockname":
+        want = (want[0] + 5, want[1] - 5)  # beside the marker
+    geo.close((float(x), float(y)), want, t)
+    hp, lp, c, sn = text_box(t, geo.s)
+    deg = math.degrees(math.atan2(sn, c))
+    case.assertAlmostEqual(-float(rot or 0), deg, delta=1e-6)
+    size = float(el.get("font-size"))
+    case.assertGreaterEqual(size, LEGIBLE_PX - 0.005)
+    case.assertAlmostEqual(size, hp, delta=0.006)
+    if el.get("textLength") is not None:
+        case.assertAlmostEqual(float(el.get("textLength")) * float(kx), lp,
+                               delta=0.02 + lp * 2e-4)
+    case.assertEqual(el.get("fill"), screen(t["att"]["Col"]))
+    # The whole box lies within the panel.
+    px, py = float(x), float(y)
+    fx, fy, fw, fh = frame
+    for u, v in ((0, 0), (lp, 0), (lp, hp), (0, hp)):
+        cx = px + u * c - v * sn
+        cy = py - (u * sn + v * c)
+        case.assertTrue(fx - 0.05 <= cx <= fx + fw + 0.05 and fy - 0.05 <= cy <= fy + fh + 0.05,
+                        (t["st"], cx, cy, frame))
+
+
+def check_against_store(case, path, *args):
+    store = dump(path)
+    root, data = render(path, *args)
+    case.assertTrue(data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>'))
+    case.assertNotIn(b"<script", data)
+    case.assertNotIn(b"href", data)
+    pic = Picture(root)
+    ents = store["entities"]
+    wids = [e["att"]["Wid"] for e in ents]
+    geo = check_panel(case, pic, 0, ents, wids, [False] * len(ents))
+    return root, store, pic, geo, data
 
 
 class SampleAndGenerated(unittest.TestCase):
-    def check_against_store(self, path):
-        store = dump(path)
-        root, data = render(path)
-        self.assertTrue(data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>'))
-        self.assertNotIn(b"<script", data)
-        self.assertNotIn(b"href", data)
-        els = entity_elements(root)
-        ents = store["entities"]
-        # One element per entity, in arrival order.
-        self.assertEqual([kind_of(e) for e in els], [KIND_CLASS[e["yn"]] for e in ents])
-        px = scale(root)
-        for el, ent in zip(els, ents):
-            yn = ent["yn"]
-            if yn in (1, 2, 3):
-                self.assertEqual(el.get("stroke"), screen(ent["att"]["Col"]), ent)
-                want = expected_stroke(root, ent["att"]["Wid"])
-                self.assertAlmostEqual(float(el.get("stroke-width")), want,
-                                       delta=px / 50 + want * 1e-5, msg=ent)
-                ltp = ent["att"]["Ltp"]
-                dashed = ltp in range(2, 10) or ltp in range(11, 20) or ltp in range(32, 46) \
-                    or ltp in range(47, 63)
-                self.assertEqual("t%d" % ltp in el.get("class").split(), dashed, ent)
-            elif yn == 4:
-                self.assertEqual(el.get("fill"), screen(ent["att"]["Col"]))
-                self.assertEqual(el.text or "", ent["st"])
-            elif yn in (9, 10, 11, 12, 13, 14, 15):
-                colour = ent["att"]["Col"]
-                want = ent["Color"] if colour == 10 else None
-                want = hexcolour((want & 255, (want >> 8) & 255, (want >> 16) & 255)) \
-                    if want is not None else screen(colour)
-                self.assertEqual(el.get("stroke" if yn == 9 else "fill"), want, ent)
-        return root, store
-
     def test_sample_every_kind(self):
-        root, store = self.check_against_store(os.path.join(SOURCE, "examples", "JWC_TEMP.TXT"))
+        root, store, pic, geo, _ = check_against_store(
+            self, os.path.join(SOURCE, "examples", "JWC_TEMP.TXT"))
         drawn = {KIND_CLASS[e["yn"]] for e in store["entities"]}
-        for kind in ("line", "circle", "arc", "text", "point", "mark", "dim", "block", "solid4",
-                     "solid3", "solidc"):
+        for kind in ("line", "circle", "arc", "text", "point", "mark", "dimline", "block",
+                     "solid4", "solid3", "solidc"):
             self.assertIn(kind, drawn)
-        # The RGB solid of the sample (colour 10, 12632256) is light grey.
-        fills = [e.get("fill") for e in entity_elements(root) if kind_of(e) == "solid4"]
-        self.assertEqual(fills, ["#c0c0c0"])
+        # The sample's texts at the picture's own size: at least 8 px high.
+        sizes = [float(e.get("font-size")) for e in entity_elements(root)
+                 if kind_of(e) in TEXT_CLASSES]
+        self.assertEqual(len(sizes), sum(1 for e in store["entities"] if e["yn"] in (4, 7, 8)))
+        self.assertGreaterEqual(min(sizes), 8)
 
     def test_generated_drawings(self):
-        for seed, enc in ((3, "utf8"), (17, "cp932")):
-            with self.subTest(seed=seed):
+        # 40,000 entities: drawn in runs on several threads, joined in arrival order.
+        for seed, enc, mix, n in ((3, "utf8", "general", 3000), (17, "cp932", "general", 3000),
+                                  (5, "utf8", "attributes", 3000), (7, "utf8", "numbers", 40000)):
+            with self.subTest(seed=seed, mix=mix):
                 path = os.path.join(WORK, "gen%d.txt" % seed)
                 subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
-                                "3000", "--seed", str(seed), "--encoding", enc, "-o", path],
-                               check=True)
-                root, store = self.check_against_store(path)
-                kinds = {KIND_CLASS[e["yn"]] for e in store["entities"]}
-                self.assertEqual(kinds, ENTITY_CLASSES)
+                                str(n), "--seed", str(seed), "--encoding", enc, "--mix", mix,
+                                "-o", path], check=True)
+                root, store, pic, _, data = check_against_store(self, path)
+                if mix == "general":
+                    kinds = {KIND_CLASS[e["yn"]] for e in store["entities"]}
+                    self.assertEqual(kinds, set(KIND_CLASS.values()))
+                # Grouped: far fewer paths than entities drawn with them.
+                paths = [e for e in entity_elements(root) if kind_of(e) not in TEXT_CLASSES]
+                pathed = [e for e in store["entities"] if e["yn"] != 4]
+                self.assertLess(len(paths), len(pathed) / 2)
+
+    def test_every_colour_reaches_three_to_one(self):
+        body = "".join("lc%d\n0 %d 100 %d\n" % (c, k, k) for k, c in enumerate(SCREEN))
+        body += "lc10 %d\nsl 0 -20 10 -20 10 -10\n" % (255 + 255 * 256 + 230 * 65536)
+        root, _ = render(write("colours.txt", body))
+        seen = set()
+        for el in entity_elements(root):
+            for attr in ("stroke", "fill"):
+                v = el.get(attr)
+                if v and v.startswith("#"):
+                    seen.add(v)
+        self.assertGreater(len(seen), 10)
+        for v in seen:
+            self.assertGreaterEqual(contrast_on_white(unhex(v)), 3, v)
+            self.assertNotEqual(v, HIGHLIGHT)
+        self.assertLess(contrast_on_white(unhex(HIGHLIGHT)), 2)  # far lighter than any
 
     def test_view_fits_the_extent_with_y_up(self):
         path = write("fit.txt", "lc6\nlw50\n10 20 110 20\nlc2\n10 20 10 70\n")
         root, _ = render(path)
         vb = [float(v) for v in root.get("viewBox").split()]
-        h, v = entity_elements(root)
-        x1, y1, x2, y2 = (float(h.get(a)) for a in ("x1", "y1", "x2", "y2"))
-        self.assertAlmostEqual(x2 - x1, 100, places=3)
+        self.assertEqual(vb[2:], [float(root.get("width")), float(root.get("height"))])
+        h, v = (subpaths(e.get("d"))[0] for e in entity_elements(root))
+        (x1, y1), (x2, y2) = h[0][1], h[1][1]
         self.assertEqual(y1, y2)
-        # The vertical line runs up from the horizontal one's left end: smaller picture y.
-        self.assertAlmostEqual(float(v.get("x1")), x1, places=3)
-        self.assertAlmostEqual(float(v.get("y2")) - float(v.get("y1")), -50, places=3)
-        for x in (x1, x2):
-            self.assertTrue(0 < x < vb[2], (x, vb))
-        for y in (float(v.get("y1")), float(v.get("y2"))):
-            self.assertTrue(0 < y < vb[3], (y, vb))
-        # A margin, but not a large one: the drawing fills most of the view.
-        self.assertGreater(100 / vb[2], 0.8)
+        self.assertLess(x1, x2)
+        self.assertEqual(v[0][1][0], x1)
+        self.assertLess(v[1][1][1], v[0][1][1])  # up in the drawing is up in the picture
+        self.assertGreater((x2 - x1) / vb[2], 0.8)
+        self.assertAlmostEqual((v[0][1][1] - v[1][1][1]) / (x2 - x1), 0.5, places=3)
+
+
+class Extents(unittest.TestCase):
+    """Any extent is normalised: every number is a pixel figure within the picture."""
+
+    CASES = [
+        ("point", "pt 5 5\n"),
+        ("point far out", "pt 123456789 -98765432\n"),
+        ("micro", "0 0 0.000001 0.0000005\nci 0.0000005 0 0.0000002\n"),
+        ("huge", "-250000000 -250000000 250000000 250000000\n0 -250000000 1 250000000\n"),
+        ("tiny with a wide pen", "lw50\n0 0 0.002 0.001\n"),
+        ("one text", 'cn0 4 4 0 2\nch 0 0 1 0 "only\n'),
+    ]
+
+    def test_every_case_within_the_picture(self):
+        for name, body in self.CASES:
+            with self.subTest(name):
+                root, data = render(write("extent.txt", body))
+                vb = [float(v) for v in root.get("viewBox").split()]
+                for el in entity_elements(root):
+                    if el.get("stroke-width"):
+                        self.assertLessEqual(float(el.get("stroke-width")), min(vb[2:]) / 4)
+                    for sub in subpaths(el.get("d") or ""):
+                        x, y = sub[0][1][:2]
+                        self.assertTrue(0 <= x <= vb[2] and 0 <= y <= vb[3], (x, y, vb))
+                body_only = re.sub(rb"<!--.*?-->", b"", data, flags=re.S)
+                for n in re.findall(rb"-?\d+(?:\.\d+)?", body_only):
+                    self.assertLess(abs(float(n)), 1e4, n)
+
+
+class Arcs(unittest.TestCase):
+    def test_arcs_of_any_sweep_end_where_the_store_says(self):
+        sweeps = [0.0001, 1, 90, 179.9999, 180, 180.0001, 270, 359.9, 359.99, 359.999,
+                  359.9999, 360]
+        body = "".join("ci 50 50 20 0 %s 1 0\n" % s for s in sweeps)
+        body += "ci 0 0 8000 10 9.99 0.5 30\nci 30000 60000 8000 0 359.995 1 0\n"
+        body += "ci 100 0 10 350 10 -0.5 15\n"
+        check_against_store(self, write("arcs.txt", body))
+
+    def test_ring_and_sector_solids_near_a_full_turn(self):
+        body = "sc 0 0 10 1 0 0 359.9999 0\nso 30 0 10 1 0 0 359.9999 5\n"
+        root, _ = render(write("rings.txt", body))
+        for el in entity_elements(root):
+            subs = subpaths(el.get("d"))
+            for sub in subs:
+                ends = [tuple(n[-2:]) for c, n in sub if c in "MLA"]
+                for a, b in zip(ends, ends[1:]):
+                    self.assertNotEqual(a, b, el.get("d"))
+
+
+class TextBoxes(unittest.TestCase):
+    def test_width_spacing_and_angle(self):
+        body = ('cn0 5 5 0 2\nch 0 0 1 0 "ABCDEFGHIJ\ncn0 10 5 1 2\nch 0 -20 1 0 "ABCDEFGHIJ\n'
+                'cn0 5 5 0 2\nch 0 -40 1 0 "部品ABC\n'
+                'ch 0 -60 0.9999718 0.0075049 "tilted\n60000 0 60000 1\n')
+        root, store, pic, geo, _ = check_against_store(self, write("boxes.txt", "\ufeff" + body))
+        lengths = []
+        for el in entity_elements(root):
+            if kind_of(el) == "text":
+                m = TRANSFORM.fullmatch(el.get("transform"))
+                # At its own height of 5: the picture may have enlarged it to be legible.
+                size = float(el.get("font-size"))
+                lengths.append(float(el.get("textLength")) * float(m.group(4)) / size * 5)
+        # 10 one-byte characters of half a cell; width 10 and spacing 1: 50 + 9.
+        self.assertAlmostEqual(lengths[0], 25, delta=0.05)
+        self.assertAlmostEqual(lengths[1], 59, delta=0.05)
+        self.assertAlmostEqual(lengths[2], 5 * 2 + 2.5 * 3, delta=0.05)
+        tilted = [e for e in entity_elements(root) if (e.text or "") == "tilted"][0]
+        self.assertIn("rotate(-0.43", tilted.get("transform"))
+
+    def test_text_at_the_right_and_top_edges_is_inside(self):
+        body = ('0 0 100 0\ncn0 3 3 0 2\nch 100 0 1 0 "A long label at the right edge\n'
+                'ch 0 50 0 1 "upwards at the top\n')
+        check_against_store(self, write("edge.txt", body))
+
+    def test_many_texts_become_bars(self):
+        body = "".join('ch %d %d 1 0 "t%d\n' % (k % 300, k // 300, k) for k in range(20001))
+        root, data = render(write("bars.txt", body))
+        self.assertEqual([e for e in entity_elements(root) if kind_of(e) in TEXT_CLASSES], [])
+        bars = [e for e in entity_elements(root) if kind_of(e) == "textbar"]
+        self.assertEqual(sum(len(subpaths(b.get("d"))) for b in bars), 20001)
+        self.assertIn(b"Noto Sans CJK JP", data)
+        self.assertEqual(root.get("{http://www.w3.org/XML/1998/namespace}lang"), "ja")
 
 
 class Texts(unittest.TestCase):
-    def test_escaped_and_cleaned(self):
-        cases = [
-            ('a<b & "c"> d', 'a<b & "c"> d'),
-            ("]]> -- <!-- x", "]]> -- <!-- x"),
-            ("寸法 ① 𠮷", "寸法 ① 𠮷"),
-        ]
-        body = "".join('ch 0 %d 1 0 "%s\n' % (k * 10, t) for k, (t, _) in enumerate(cases))
-        path = write("texts.txt", "\ufeff" + body)
+    def texts(self, path):
         root, _ = render(path)
-        texts = [e.text or "" for e in entity_elements(root) if kind_of(e) == "text"]
-        self.assertEqual(texts, [want for _, want in cases])
+        return [e.text or "" for e in entity_elements(root) if kind_of(e) in TEXT_CLASSES]
+
+    def test_escaped_and_cleaned(self):
+        cases = ['a<b & "c"> d', "]]> -- <!-- x", "寸法 ① 𠮷"]
+        body = "".join('ch 0 %d 1 0 "%s\n' % (k * 10, t) for k, t in enumerate(cases))
+        self.assertEqual(self.texts(write("texts.txt", "\ufeff" + body)), cases)
 
     def test_control_characters_the_reader_keeps(self):
         path = write("controls.txt", 'ch 0 0 1 0 "a\x01b\x1fc\x7fd\n')
-        root, _ = render(path)
         stored = dump(path)["entities"][0]["st"]
         want = "".join(c for c in stored if c >= " " or c in "\t\n\r")
-        self.assertEqual([e.text for e in entity_elements(root)], [want])
+        self.assertEqual(self.texts(path), [want])
 
     def test_block_name_and_dimension(self):
         path = write("blk.txt", '\ufefflc3\nBL 5 5 "A&B <1>\nmsg\n0 0 100 0\ncs 50 2 1 0 "100\n')
+        check_against_store(self, path)
         root, _ = render(path)
-        blk, dim = entity_elements(root)
-        self.assertEqual(kind_of(blk), "block")
-        self.assertEqual(blk.find(SVG + "text").text, "A&B <1>")
-        self.assertEqual(kind_of(dim), "dim")
-        self.assertEqual(dim.find(SVG + "text").text, "100")
-        self.assertIsNotNone(dim.find(SVG + "line"))
+        kinds = [(kind_of(e), e.text) for e in entity_elements(root)]
+        self.assertIn(("blockname", "A&B <1>"), kinds)
+        self.assertIn(("dimtext", "100"), kinds)
+        self.assertIn("dimline", [k for k, _ in kinds])
 
 
 class OddDrawings(unittest.TestCase):
     def test_empty_drawing_has_a_note(self):
-        path = write("empty.txt", "hd\n")
-        root, data = render(path)
+        root, data = render(write("empty.txt", "hd\n"))
         self.assertEqual(entity_elements(root), [])
         notes = [t.text for t in root.iter(SVG + "text")]
         self.assertTrue(any("Empty drawing" in (t or "") for t in notes), notes)
@@ -229,8 +663,8 @@ class OddDrawings(unittest.TestCase):
                      "ch -2E9 0 1 0 \"x\nsl 0 0 1 0 1E12 1 0 1\nci 50 50 10\n")
         root, data = render(path)
         self.assertEqual([kind_of(e) for e in entity_elements(root)], ["line", "circle"])
-        self.assertIn(b"Left out (a coordinate or size not finite or beyond 1e9): 4.", data)
-        # No number of the picture reflects the huge coordinates.
+        self.assertIn(b"Entities drawn: 2. Left out (a coordinate or size not finite or beyond "
+                      b"1e9): 4.", data)
         for n in re.findall(rb"-?\d+(?:\.\d+)?", re.sub(rb"<!--.*?-->", b"", data, flags=re.S)):
             self.assertLess(abs(float(n)), 1e4, n)
 
@@ -246,11 +680,10 @@ class OddDrawings(unittest.TestCase):
                     self.assertTrue(r.stderr.startswith(b"q907-cli render: "), r.stderr)
                     continue
                 self.assertEqual(r.returncode, 0, r.stderr)
-                root = ET.fromstring(r.stdout)
+                ET.fromstring(r.stdout)
                 count = dump(path)["EntN"]
-                self.assertLessEqual(len(entity_elements(root)), count)
-                left = int(re.search(rb"Left out [^:]*: (\d+)\.", r.stdout).group(1))
-                self.assertEqual(len(entity_elements(root)) + left, count)
+                m = re.search(rb"Entities drawn: (\d+)\. Left out [^:]*: (\d+)\.", r.stdout)
+                self.assertEqual(int(m.group(1)) + int(m.group(2)), count)
 
 
 class WidthChange(unittest.TestCase):
@@ -260,48 +693,32 @@ class WidthChange(unittest.TestCase):
         applied = os.path.join(WORK, "applied.txt")
         run("apply", self.sample, "--settings", self.settings, "-o", applied)
         self.before = dump(self.sample)["entities"]
-        self.after = dump(applied)["entities"]
-
-    @staticmethod
-    def strokes(els):
-        return sorted((kind_of(e), e.get("stroke"), float(e.get("stroke-width")))
-                      for e in els if kind_of(e) in ("line", "circle", "arc"))
-
-    def expected(self, root, ents):
-        return sorted((KIND_CLASS[e["yn"]], screen(e["att"]["Col"]),
-                       expected_stroke(root, e["att"]["Wid"]))
-                      for e in ents if e["yn"] in (1, 2, 3))
-
-    def assertSameStrokes(self, got, want):
-        self.assertEqual([g[:2] for g in got], [w[:2] for w in want])
-        for g, w in zip(got, want):
-            self.assertAlmostEqual(g[2], w[2], delta=0.002, msg=(g, w))
+        # apply writes no blocks back: the others keep their order.
+        written = iter(dump(applied)["entities"])
+        self.after = [b if b["yn"] == 8 else next(written) for b in self.before]
+        self.changed = [b["yn"] in (1, 2, 3) and b["att"]["Wid"] != a["att"]["Wid"]
+                        for b, a in zip(self.before, self.after)]
 
     def test_side_by_side_shows_the_widths_apply_writes(self):
         root, _ = render(self.sample, "--settings", self.settings, "--side-by-side")
-        (b_base, b_els, b_changed), (a_base, a_els, a_changed) = panels(root)
-        self.assertSameStrokes(self.strokes(b_els), self.expected(root, self.before))
-        self.assertSameStrokes(self.strokes(a_els), self.expected(root, self.after))
-        # Exactly the entities whose width apply changes are drawn as changed, on top.
-        changes = sorted((KIND_CLASS[b["yn"]], screen(b["att"]["Col"]),
-                          expected_stroke(root, a["att"]["Wid"]))
-                         for b, a in zip(self.before, self.after)
-                         if b["yn"] in (1, 2, 3) and b["att"]["Wid"] != a["att"]["Wid"])
-        self.assertTrue(changes)
-        self.assertSameStrokes(self.strokes(a_changed), changes)
-        self.assertEqual(len(b_changed), len(changes))
-        halos = [e for e in root.iter() if e.get("class") == "halo"]
-        self.assertEqual(len(halos), 2 * len(changes))
-        titles = [t.text for t in root.iter(SVG + "text") if t.text and t.text.startswith(("Before", "After"))]
+        pic = Picture(root)
+        self.assertEqual(len(pic.panels), 2)
+        self.assertTrue(any(self.changed))
+        before = [b["att"]["Wid"] for b in self.before]
+        after = [a["att"]["Wid"] for a in self.after]
+        check_panel(self, pic, 0, self.before, before, self.changed)
+        check_panel(self, pic, 1, self.before, after, self.changed)
+        titles = [t.text for t in root.iter(SVG + "text")
+                  if t.text and t.text.startswith(("Before", "After"))]
         self.assertEqual(len(titles), 2)
 
     def test_legend_lists_old_and_new_widths_per_line_type(self):
         root, _ = render(self.sample, "--settings", self.settings)
         legend = root.find(SVG + "g[@class='legend']")
-        rows = [t.text for t in legend.iter(SVG + "text")][1:]
+        rows = [t.text for t in legend.iter(SVG + "text")][1:-1]
         want = {}
-        for b, a in zip(self.before, self.after):
-            if b["yn"] in (1, 2, 3) and b["att"]["Wid"] != a["att"]["Wid"]:
+        for b, a, ch in zip(self.before, self.after, self.changed):
+            if ch:
                 w = want.setdefault(b["att"]["Ltp"], [set(), a["att"]["Wid"], 0])
                 w[0].add(b["att"]["Wid"])
                 w[2] += 1
@@ -309,15 +726,14 @@ class WidthChange(unittest.TestCase):
         for row, (ltp, (olds, new, n)) in zip(rows, sorted(want.items())):
             olds_text = ", ".join(str(o) for o in sorted(olds))
             self.assertTrue(row.endswith(": %s → %d (%d)" % (olds_text, new, n)), (row, ltp))
-        self.assertEqual(len(panels(root)), 1)
+        self.assertEqual(len(Picture(root).panels), 1)
 
     def test_changed_only_dims_the_rest(self):
         root, _ = render(self.sample, "--settings", self.settings, "--changed-only")
-        (base, _, changed), = panels(root)
+        (base, changed), = Picture(root).panels
         self.assertEqual(base.get("opacity"), "0.25")
-        changed_group = root.find(SVG + "g[@class='changed']")
-        self.assertIsNone(changed_group.get("opacity"))
-        self.assertTrue(changed)
+        self.assertIsNone(changed.get("opacity"))
+        self.assertTrue(Picture.paths(changed)[0])
 
     def test_picture_options_need_settings(self):
         for flag in ("--side-by-side", "--changed-only"):
@@ -335,45 +751,141 @@ class WidthChange(unittest.TestCase):
                         os.path.join(WORK, "x.txt"), check=False)
                 self.assertEqual((r.returncode, r.stdout), (status, b""))
                 self.assertEqual(a.returncode, status)
-                self.assertEqual(r.stderr.replace(b"q907-cli render:", b"q907-cli apply:"), a.stderr)
+                self.assertEqual(r.stderr.replace(b"q907-cli render:", b"q907-cli apply:"),
+                                 a.stderr)
+
+
+def read_pixels(png):
+    ppm = subprocess.run(["convert", png, "-background", "white", "-flatten", "ppm:-"],
+                         check=True, capture_output=True).stdout
+    header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
+    w, h = int(header.group(1)), int(header.group(2))
+    body = ppm[header.end():]
+
+    def at(x, y):
+        x, y = int(x), int(y)
+        if not (0 <= x < w and 0 <= y < h):
+            return (255, 255, 255)
+        k = 3 * (y * w + x)
+        return tuple(body[k:k + 3])
+    return at
+
+
+def rsvg(svg):
+    png = svg + ".rsvg.png"
+    subprocess.run(["rsvg-convert", svg, "-o", png], check=True)
+    return read_pixels(png)
+
+
+def chromium(svg, width, height):
+    exe = shutil.which("chromium")
+    if exe is None:
+        raise AssertionError("chromium is not on PATH (scripts/deps installs it)")
+    png = svg + ".chromium.png"
+    with tempfile.TemporaryDirectory() as profile:
+        args = [exe, "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
+                "--disable-background-networking", "--disable-component-update",
+                "--disable-sync", "--user-data-dir=" + profile, "--hide-scrollbars",
+                "--window-size=%d,%d" % (width + 100, height + 200), "--screenshot=" + png]
+        if os.geteuid() == 0:
+            args.append("--no-sandbox")  # Chromium refuses to start its sandbox as root
+        subprocess.run(args + ["file://" + os.path.abspath(svg)], check=True,
+                       capture_output=True, timeout=120)
+    return read_pixels(png)
+
+
+def dark(rgb):
+    return 255 - sum(rgb) / 3
 
 
 class Raster(unittest.TestCase):
-    def pixels(self, svg_path):
-        png = svg_path + ".png"
-        subprocess.run(["rsvg-convert", svg_path, "-o", png], check=True)
-        ppm = subprocess.run(["convert", png, "-background", "white", "-flatten", "ppm:-"],
-                             check=True, capture_output=True).stdout
-        header = re.match(rb"P6\s+(\d+)\s+(\d+)\s+(\d+)\s", ppm)
-        w, h = int(header.group(1)), int(header.group(2))
-        body = ppm[header.end():]
-        return lambda x, y: tuple(body[3 * (int(y) * w + int(x)):3 * (int(y) * w + int(x)) + 3])
+    """The pictures as both renderers draw them."""
 
-    def test_line_circle_and_solid_where_they_belong(self):
-        path = write("raster.txt", "lc6\nlw300\n0 0 100 0\nlc102\nci 70 60 20\n"
-                     "lc103\nsl 10 40 40 40 40 70 10 70\n")
-        svg = os.path.join(WORK, "raster.svg")
-        run("render", path, "-o", svg)
+    def pictures(self, name, body):
+        svg = os.path.join(WORK, name + ".svg")
+        run("render", write(name + ".txt", body), "-o", svg)
         root = ET.parse(svg).getroot()
-        px = scale(root)
-        line = entity_elements(root)[0]
-        # Where the drawing's origin lies in the picture, from the line that starts there.
-        dx, dy = float(line.get("x1")), float(line.get("y1"))
-        at = self.pixels(svg)
+        w, h = float(root.get("width")), float(root.get("height"))
+        return root, [("rsvg", rsvg(svg)), ("chromium", chromium(svg, int(w), int(h)))]
 
-        def colour(x, y):
-            return at((dx + x) / px, (dy - y) / px)
+    def test_near_full_arc_is_inked_like_a_full_circle(self):
+        root, views = self.pictures("nearfull", "lw50\nci 0 0 20 0 359.9999 1 0\nci 60 0 20\n")
+        # Both start at their rightmost point; the centres lie a radius to the left.
+        near, full = (subpaths(e.get("d"))[0] for e in entity_elements(root))
+        r = near[1][1][0]
+        x0, y0 = near[0][1][0] - r, near[0][1][1]
+        x1 = full[0][1][0] - r
+        for name, at in views:
+            for t in range(0, 360, 15):
+                dx, dy = r * math.cos(math.radians(t)), r * math.sin(math.radians(t))
+                a = max(dark(at(x0 + dx + ex, y0 + dy + ey)) for ex in (-1, 0, 1) for ey in (-1, 0, 1))
+                b = max(dark(at(x1 + dx + ex, y0 + dy + ey)) for ex in (-1, 0, 1) for ey in (-1, 0, 1))
+                self.assertGreater(a, 60, (name, t))
+                self.assertGreater(b, 60, (name, t))
 
-        close = lambda got, want: all(abs(g - w) < 40 for g, w in zip(got, want))
-        self.assertTrue(close(colour(50, 0), (0, 0, 255)), colour(50, 0))        # the line
-        self.assertTrue(close(colour(90, 60), (255, 0, 0)), colour(90, 60))      # the circle
-        self.assertTrue(close(colour(70, 40), (255, 0, 0)), colour(70, 40))
-        self.assertTrue(close(colour(25, 55), (0, 255, 0)), colour(25, 55))      # the solid
-        self.assertTrue(close(colour(70, 60), (255, 255, 255)), colour(70, 60))  # inside the circle
-        self.assertTrue(close(colour(70, 20), (255, 255, 255)), colour(70, 20))
+    def test_thick_dashed_line_has_gaps(self):
+        root, views = self.pictures("dashed", "lw300\nlt2\n0 0 1000 0\nlt1\nlw0\n0 100 1000 100\n")
+        line = subpaths(entity_elements(root)[0].get("d"))[0]
+        (xa, y), (xb, _) = line[0][1], line[1][1]
+        for name, at in views:
+            row = [dark(at(x, y)) for x in range(int(xa) + 2, int(xb) - 2)]
+            inked = [v > 128 for v in row]
+            gaps = sum(1 for a, b in zip(inked, inked[1:]) if a and not b)
+            self.assertGreater(gaps, 5, name)
+            self.assertGreater(sum(inked) / len(inked), 0.5, name)
+
+    def test_widths_13_and_18_differ(self):
+        root, views = self.pictures("widths", "lw13\n0 0 100 0\nlw18\n0 -20 100 -20\n")
+        (a, b) = (subpaths(e.get("d"))[0] for e in entity_elements(root))
+        for name, at in views:
+            ink = []
+            for sub in (a, b):
+                x, y = (sub[0][1][0] + sub[1][1][0]) / 2, sub[0][1][1]
+                ink.append(sum(dark(at(x, y + dy)) for dy in range(-6, 7)))
+            self.assertGreater(ink[1], ink[0] * 1.1, (name, ink))
+
+    def test_text_at_the_edge_is_inked_to_its_end(self):
+        root, views = self.pictures("edge", '0 0 100 0\ncn0 3 3 0 2\nch 100 0 1 0 "AAAAAAAAAAAAAAAA\n')
+        text = [e for e in entity_elements(root) if kind_of(e) == "text"][0]
+        m = TRANSFORM.fullmatch(text.get("transform"))
+        x, y = float(m.group(1)), float(m.group(2))
+        length = float(text.get("textLength")) * float(m.group(4))
+        size = float(text.get("font-size"))
+        for name, at in views:
+            # Ink in the last eighth of the box: the text is not cut off.
+            last = [dark(at(u, v)) for u in range(int(x + length * 7 / 8), int(x + length))
+                    for v in range(int(y - size), int(y))]
+            self.assertGreater(max(last), 100, name)
+
+    def test_single_point_is_visible(self):
+        _, views = self.pictures("point", "pt 5 5\n")
+        for name, at in views:
+            self.assertGreater(max(dark(at(x, y)) for x in range(0, 1001, 1)
+                                   for y in range(495, 506)), 100, name)
+
+
+class Big(unittest.TestCase):
+    def test_million_entities_open(self):
+        path = os.path.join(WORK, "million.txt")
+        subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
+                        "1000000", "--seed", "1", "-o", path], check=True)
+        svg = os.path.join(WORK, "million.svg")
+        run("render", path, "-o", svg)
+        self.assertLessEqual(os.path.getsize(svg), os.path.getsize(path))
+        count = sum(1 for _ in ET.iterparse(svg))
+        self.assertLessEqual(count, 100000)
+        subprocess.run(["rsvg-convert", svg, "-o", svg + ".png"], check=True)
+        self.assertGreater(os.path.getsize(svg + ".png"), 10000)
 
 
 if __name__ == "__main__":
     CLI, SOURCE, WORK = sys.argv[1:4]
     os.makedirs(WORK, exist_ok=True)
-    unittest.main(argv=sys.argv[:1] + sys.argv[4:], verbosity=2)
+    rest = sys.argv[4:]
+    if "--big" in rest:
+        rest.remove("--big")
+        rest.append("Big")
+    else:
+        rest = rest or [n for n, v in list(globals().items())
+                        if isinstance(v, type) and issubclass(v, unittest.TestCase) and n != "Big"]
+    unittest.main(argv=sys.argv[:1] + rest, verbosity=2)
