@@ -16,6 +16,7 @@
 #include "Shapes.h"
 #include "SvgText.h"
 #include "TextBox.h"
+#include "TextFile.h"
 
 namespace render {
 
@@ -418,7 +419,11 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
         if (bars) {
             if (std::string* d = FilledPath(words, "textbar", rgb)) TextBar(*d, v, b, minTextPx);
         } else if (std::string* d = words.Loose()) {
-            TextElement(*d, v, b, minTextPx, cls, rgb, st);
+            // Bytes of the file that are not characters are shown as a reader sees them.
+            const std::u16string shown = textfile::HoldsStrayUnits(st)
+                                             ? textfile::Readable(st, jg.TempEncoding)
+                                             : std::u16string();
+            TextElement(*d, v, b, minTextPx, cls, rgb, shown.empty() ? st : shown);
             *d += '\n';
         }
     };

@@ -136,6 +136,19 @@ TEST(RenderPens, PrintColoursAreDarkEnoughAndKeepTheirHue) {
     EXPECT_EQ(render::PrintColour(0x7F000000 | 0x123456), 0x123456);
 }
 
+// A text holding bytes of the file that are not characters draws as a reader sees it: the
+// second code of a character as that character, a pair without one as U+FFFD.
+TEST(RenderText, KeptBytesDrawAsAReaderSeesThem) {
+    TJGdata jg;
+    jg.OpenTempBytes(
+        "ch 0 0 1 0 \"a\x87\x90\x85\x40"
+        "b\r\n");
+    const std::string svg = Whole(jg, 1 << 16);
+    EXPECT_NE(svg.find(">a\xE2\x89\x92\xEF\xBF\xBD"
+                       "b<"),
+              std::string::npos);
+}
+
 TEST(RenderText, NumbersColoursAndEscapes) {
     struct NumCase {
         double v;
