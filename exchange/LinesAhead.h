@@ -11,6 +11,7 @@
 
 #include "BatchRing.h"
 #include "FileRead.h"
+#include "KeptReal.h"
 #include "TextFile.h"
 
 // Reads the file in pieces through the decoder, passing every line on to fn, until the end,
@@ -37,8 +38,9 @@ class LinesAhead {
     struct Line {
         std::size_t done;      // bytes of the file up to the end of the line
         std::size_t off, len;  // where its text is in the batch's text
-        bool plain;            // a line of four numbers, read as v (its text is not kept)
+        bool plain;            // a line of four numbers, read as v and kept (its text is not held)
         std::array<double, 4> v;
+        std::array<keptreal::Kept, 4> kept;
     };
     struct Batch {
         std::vector<Line> lines;
