@@ -28,12 +28,8 @@ std::u16string_view TextPrefix(int32_t no) {
 }  // namespace
 
 void TJGdata::S_Line(double x1, double y1, double x2, double y2) {
-    SendLine(x1, y1, x2, y2, nullptr);
-}
-
-void TJGdata::SendLine(double x1, double y1, double x2, double y2, const uint64_t* kept) {
     if (SamePoint(x1, y1, x2, y2)) return;
-    SendNumbers("", {x1, y1, x2, y2}, std::nullopt, kept);
+    SendNumbers("", {x1, y1, x2, y2});
 }
 
 void TJGdata::S_PLineStart() {
@@ -81,22 +77,13 @@ void TJGdata::S_Mark(double x, double y, double bai, double ang, int32_t cod) {
 }
 
 void TJGdata::S_Circle(double x, double y, double r) {
-    SendCircle(x, y, r, nullptr);
-}
-
-void TJGdata::SendCircle(double x, double y, double r, const uint64_t* kept) {
     if (NotPositive(r)) return;
-    SendNumbers("ci", {x, y, r}, std::nullopt, kept);
+    SendNumbers("ci", {x, y, r});
 }
 
 void TJGdata::S_Arc(double x, double y, double r, double sa, double ea, double h, double ka) {
-    SendArc(x, y, r, sa, ea, h, ka, nullptr);
-}
-
-void TJGdata::SendArc(double x, double y, double r, double sa, double ea, double h, double ka,
-                      const uint64_t* kept) {
     if (NotPositive(r) || IsZero(h)) return;
-    SendNumbers("ci", {x, y, r, sa, ea, h, ka}, std::nullopt, kept);
+    SendNumbers("ci", {x, y, r, sa, ea, h, ka});
 }
 
 void TJGdata::S_Text(int32_t no, double x1, double y1, double x2, double y2,

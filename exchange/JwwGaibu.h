@@ -161,10 +161,8 @@ class TJwwTextArray {
     // The same for the record "head r1 r2 ... tail": an ASCII head (none for a plain line),
     // the reals in the general form of DblToTxt, and a whole number when there is one, one
     // blank between each. Held as its numbers (as its text beyond 255 reals).
-    // With kept (the reals' kept forms, or nullptr), a real whose value its kept form still
-    // gives is written as the kept text, a copy (keptreal::Copy); the bytes are the same.
     void PutNumbers(std::size_t k, std::string_view head, std::span<const double> reals,
-                    std::optional<int32_t> tail, const uint64_t* kept = nullptr);
+                    std::optional<int32_t> tail);
     // Appends entry k in the encoding of the exchange file, followed by CR LF.
     void AppendEncoded(std::string& out, std::size_t k, bool utf8) const;
 
@@ -204,28 +202,6 @@ class TJwwTextArray {
     std::size_t held_ = 0;       // bytes of the written entries
     std::vector<uint64_t> ends_;
     std::size_t length_ = 0;
-};
-
-// The kept forms (keptreal::Keep) of the reals an entity kind's records were read with, a fixed
-// number per entity, by the entity's index; 0 where none was kept. The writers copy a kept text
-// only while the entity still holds the value it gives, so an entity changed or added after
-// reading has its reals formatted as always.
-class TJwwKeptReals {
-  public:
-    explicit TJwwKeptReals(std::size_t width) : width_(width) {}
-    // Sets entity no's forms; entities before it without any read none. capacity: the entity
-    // array's, to grow with it.
-    void Put(std::size_t no, const uint64_t* kept, std::size_t capacity);
-    // Entity no's forms, nullptr when it has none.
-    const uint64_t* At(std::size_t no) const {
-        return (no + 1) * width_ <= words_.size() ? words_.data() + no * width_ : nullptr;
-    }
-    void clear() { words_.clear(); }
-    void Release() { std::vector<uint64_t>().swap(words_); }
-
-  private:
-    std::size_t width_;
-    std::vector<uint64_t> words_;
 };
 
 // Entity kind codes of the order list EntNo.
@@ -525,18 +501,9 @@ class TJGdata {
 
     std::u16string rec_;  // record under construction, reused by the writers
 
-    // The kept forms of the lines', circles' and arcs' reals as read: most of a drawing's
-    // numbers, written back as copies.
-    TJwwKeptReals keptLine_{4}, keptCirc_{3}, keptArc_{7};
-
-    // Writes the record "head r1 r2 ... tail" of an entity writer; kept as in PutNumbers.
+    // Writes the record "head r1 r2 ... tail" of an entity writer.
     void SendNumbers(std::string_view head, std::initializer_list<double> reals,
-                     std::optional<int32_t> tail = std::nullopt, const uint64_t* kept = nullptr);
-    // S_Line, S_Circle and S_Arc with the kept forms of their reals (or nullptr).
-    void SendLine(double x1, double y1, double x2, double y2, const uint64_t* kept);
-    void SendCircle(double x, double y, double r, const uint64_t* kept);
-    void SendArc(double x, double y, double r, double sa, double ea, double h, double ka,
-                 const uint64_t* kept);
+                     std::optional<int32_t> tail = std::nullopt);
     std::size_t NextMem();
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of

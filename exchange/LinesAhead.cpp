@@ -30,7 +30,7 @@ void LinesAhead::Run() {
             if (b == nullptr) return;
             Line& l = b->lines.emplace_back();
             l.done = dec.position();
-            l.plain = JwwReader::FourNumbers(line, l.v, l.kept);
+            l.plain = JwwReader::FourNumbers(line, l.v);
             if (!l.plain) {
                 l.off = b->text.size();
                 l.len = line.size();

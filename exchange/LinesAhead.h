@@ -11,7 +11,6 @@
 
 #include "BatchRing.h"
 #include "FileRead.h"
-#include "KeptReal.h"
 #include "TextFile.h"
 
 // Reads the file in pieces through the decoder, passing every line on to fn, until the end,
@@ -38,9 +37,8 @@ class LinesAhead {
     struct Line {
         std::size_t done;      // bytes of the file up to the end of the line
         std::size_t off, len;  // where its text is in the batch's text
-        bool plain;            // a line of four numbers, read as v and kept (its text is not held)
+        bool plain;            // a line of four numbers, read as v (its text is not kept)
         std::array<double, 4> v;
-        std::array<keptreal::Kept, 4> kept;
     };
     struct Batch {
         std::vector<Line> lines;

@@ -111,8 +111,7 @@ void TJGdata::S_EntLine(int32_t no, const Overrides& ov) {
     const TJwwEntLine& e = At(EntLine, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    const uint64_t* kept = keptLine_.At(static_cast<std::size_t>(no));
-    FlagsThen(*this, e.att.Attr, [&] { SendLine(e.x1, e.y1, e.x2, e.y2, kept); });
+    FlagsThen(*this, e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
 bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov) {
@@ -123,8 +122,7 @@ bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov)
         S_PLineStart();
         c = e.CrvNo;
     }
-    const uint64_t* kept = keptLine_.At(static_cast<std::size_t>(no));
-    FlagsThen(*this, e.att.Attr, [&] { SendLine(e.x1, e.y1, e.x2, e.y2, kept); });
+    FlagsThen(*this, e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
     const int32_t q = p + 1;
     if (q >= 0 && q <= EntN - 1 && c > 0) {
         const TJwwEntNo& next = At(EntNo, q);
@@ -139,16 +137,14 @@ void TJGdata::S_EntCirc(int32_t no, const Overrides& ov) {
     const TJwwEntCircle& e = At(EntCirc, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    const uint64_t* kept = keptCirc_.At(static_cast<std::size_t>(no));
-    FlagsThen(*this, e.att.Attr, [&] { SendCircle(e.cx, e.cy, e.cr, kept); });
+    FlagsThen(*this, e.att.Attr, [&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
 void TJGdata::S_EntArc(int32_t no, const Overrides& ov) {
     const TJwwEntArc& e = At(EntArc, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    const uint64_t* kept = keptArc_.At(static_cast<std::size_t>(no));
-    FlagsThen(*this, e.att.Attr, [&] { SendArc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka, kept); });
+    FlagsThen(*this, e.att.Attr, [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
 void TJGdata::S_EntText(int32_t no, const Overrides& ov) {

@@ -98,8 +98,8 @@ std::u16string NameOf(const Record& r) {
 // Files from this size on are read on two threads.
 constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
 
-void PlainValues(const JwwTokenizer& tk, JwwReader::Four& v, JwwReader::FourKept& kept) {
-    for (std::size_t k = 0; k < 4; ++k) v[k] = keptreal::Read(tk[static_cast<int>(k)], kept[k]);
+std::array<double, 4> PlainValues(const JwwTokenizer& tk) {
+    return {TxtToDbl(tk[0]), TxtToDbl(tk[1]), TxtToDbl(tk[2]), TxtToDbl(tk[3])};
 }
 
 // Applies the lines that a second thread reads, splits and converts ahead. False when no
@@ -112,7 +112,7 @@ bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
         for (const LinesAhead::Line& l : b->lines) {
             rd.done = l.done;
             if (l.plain) {
-                JwwReader::ReadPlainLine(plain, l.v, l.kept);
+                JwwReader::ReadPlainLine(plain, l.v);
             } else {
                 JwwReader::ReadLine(d, rd, sv(b->text).substr(l.off, l.len));
             }
@@ -159,9 +159,8 @@ void TJGdata::OpenTempBytes(std::string_view bytes) {
 }
 
 void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
-    Four v;
-    FourKept kept;
-    if (FourNumbers(line, v, kept)) return ReadPlainLine(Record{d, st, 4, {}}, v, kept);
+    if (std::array<double, 4> v; FourNumbers(line, v))
+        return ReadPlainLine(Record{d, st, 4, {}}, v);
     const int tokens = st.tk.Split(line);
     const sv t0 = st.tk[0];
     if (tokens == 1 && t0.empty()) return;
@@ -180,13 +179,10 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
             }
         }
     }
-    if (tokens == 4) {
-        PlainValues(st.tk, v, kept);
-        ReadPlainLine(r, v, kept);
-    }
+    if (tokens == 4) ReadPlainLine(r, PlainValues(st.tk));
 }
 
-bool JwwReader::FourNumbers(sv line, Four& v, FourKept& kept) {
+bool JwwReader::FourNumbers(sv line, std::array<double, 4>& v) {
     if (line.empty() || line[0] >= 128) return false;
     const RuleIndex& index = Index();
     if (!index.records[line[0]].empty() || !index.entities[line[0]].empty()) return false;
@@ -197,8 +193,7 @@ bool JwwReader::FourNumbers(sv line, Four& v, FourKept& kept) {
         if (c == u' ') {
             // No token may be empty (blanks side by side, or at either end), and four is all.
             if (i == start || k == 4) return false;
-            v[k] = keptreal::Read(line.substr(start, i - start), kept[k]);
-            ++k;
+            v[k++] = TxtToDbl(line.substr(start, i - start));
             start = i + 1;
         } else if (c < 0x21 || c > 0x7E || c == u'"' || c == u'=') {
             return false;

@@ -128,21 +128,14 @@ std::span<const Rule> JwwReader::EntityRules() {
         {u"ci", Match::Exact, Count::Exactly, 4,
          [](const Record& r) {
              TJwwEntCircle& e = Append(r, kEntCirc, r.d.EntCirc, r.d.EntCircN);
-             std::array<keptreal::Kept, 3> k;
-             e.cx = r.Real(1, k[0]), e.cy = r.Real(2, k[1]), e.cr = r.Real(3, k[2]);
-             r.d.keptCirc_.Put(static_cast<std::size_t>(r.d.EntCircN) - 1, k.data(),
-                               r.d.EntCirc.capacity());
+             e.cx = r.Real(1), e.cy = r.Real(2), e.cr = r.Real(3);
              EndEntity(r.d);
          }},
         {u"ci", Match::Exact, Count::AtLeast, 8,
          [](const Record& r) {
              TJwwEntArc& e = Append(r, kEntArc, r.d.EntArc, r.d.EntArcN);
-             std::array<keptreal::Kept, 7> k;
-             e.cx = r.Real(1, k[0]), e.cy = r.Real(2, k[1]), e.cr = r.Real(3, k[2]);
-             e.sa = r.Real(4, k[3]), e.ea = r.Real(5, k[4]), e.he = r.Real(6, k[5]);
-             e.ka = r.Real(7, k[6]);
-             r.d.keptArc_.Put(static_cast<std::size_t>(r.d.EntArcN) - 1, k.data(),
-                              r.d.EntArc.capacity());
+             e.cx = r.Real(1), e.cy = r.Real(2), e.cr = r.Real(3), e.sa = r.Real(4);
+             e.ea = r.Real(5), e.he = r.Real(6), e.ka = r.Real(7);
              EndEntity(r.d);
          }},
         {kTextKinds[0], Match::Exact, Count::AtLeast, 6, ReadText},
@@ -250,7 +243,7 @@ std::span<const Rule> JwwReader::SolidRules() {
     return kRules;
 }
 
-void JwwReader::ReadPlainLine(const Record& r, const Four& v, const FourKept& kept) {
+void JwwReader::ReadPlainLine(const Record& r, const std::array<double, 4>& v) {
     TJGdata& d = r.d;
     if (d.w_DimFl) {
         // The dimension line waits for the "cs" text that completes it.
@@ -262,8 +255,6 @@ void JwwReader::ReadPlainLine(const Record& r, const Four& v, const FourKept& ke
         TJwwEntLine& e = Append(r, kEntLine, d.EntLine, d.EntLineN);
         e.CrvNo = d.w_CrvFl ? d.w_CrvNo : 0;
         e.x1 = v[0], e.y1 = v[1], e.x2 = v[2], e.y2 = v[3];
-        d.keptLine_.Put(static_cast<std::size_t>(d.EntLineN) - 1, kept.data(),
-                        d.EntLine.capacity());
     }
     // The line stays in its polyline (or pending dimension): only the one-entity flags end.
     d.w_Attr = 0;

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "JwwGaibu.h"
-#include "KeptReal.h"
 #include "MyFunc.h"
 #include "Tokenizer.h"
 
@@ -33,8 +32,6 @@ struct JwwReader {
         std::u16string_view t0;
         std::u16string_view Tok(int k) const { return st.tk[k]; }
         double Real(int k) const { return TxtToDbl(st.tk[k]); }
-        // The same, with the real's kept form (keptreal::kNone when it is not kept).
-        double Real(int k, keptreal::Kept& kept) const { return keptreal::Read(st.tk[k], kept); }
         int32_t Int(int k) const { return TxtToInt(st.tk[k]); }
     };
 
@@ -51,14 +48,11 @@ struct JwwReader {
     // Reads one line: the structure records first, then the entity records, each table in its
     // order; the first rule that matches reads the record. Lines no rule matches are skipped.
     static void ReadLine(TJGdata& d, State& st, std::u16string_view line);
-    using Four = std::array<double, 4>;
-    using FourKept = std::array<keptreal::Kept, 4>;
-    // A coordinate line the quick way: true, with its numbers in v and their kept forms in
-    // kept, when the line is four
+    // A coordinate line the quick way: true, with its numbers in v, when the line is four
     // tokens of printable ASCII with one blank between them, no quote or equals sign, and its
     // first character starts no keyword; the tokeniser and the tables would read it the same.
     // False says nothing about the line: the tokeniser and the tables decide.
-    static bool FourNumbers(std::u16string_view line, Four& v, FourKept& kept);
+    static bool FourNumbers(std::u16string_view line, std::array<double, 4>& v);
 
     // The tables, each in the order in which its rules are tried.
     static std::span<const Rule> HeaderRules();
@@ -68,7 +62,7 @@ struct JwwReader {
     static std::span<const Rule> SolidRules();
 
     // A line of four numbers: a line of the drawing, or of the dimension being read.
-    static void ReadPlainLine(const Record& r, const Four& v, const FourKept& kept);
+    static void ReadPlainLine(const Record& r, const std::array<double, 4>& v);
     static void ReadTextStyle(const Record& r);
     static void ReadIndexedPoint(const Record& r);
     static void ReadText(const Record& r);

@@ -1,10 +1,7 @@
 // The drawing store: construction, initial values, the order list and the small helpers that
 // the reader, the writers and the adders share.
-#include <algorithm>
-
 #include "EntityKinds.h"
 #include "JwwGaibu.h"
-#include "MemoryHint.h"
 #include "MyFunc.h"
 
 TJGdata::TJGdata() {
@@ -69,10 +66,6 @@ void TJGdata::DataInit() {
         decltype(kind)::Arr(*this).clear();
     });
 
-    keptLine_.clear();
-    keptCirc_.clear();
-    keptArc_.clear();
-
     t_MemN = 0;
     t_Mem.clear();
     t_PLineN = 0;
@@ -95,24 +88,8 @@ void TJGdata::DataFree() {
     Release(IPoints);
     Release(EntNo);
     JwwKinds::ForEach([this](auto kind) { Release(decltype(kind)::Arr(*this)); });
-    keptLine_.Release();
-    keptCirc_.Release();
-    keptArc_.Release();
     t_Mem.Release();
     Release(t_PLine);
-}
-
-void TJwwKeptReals::Put(std::size_t no, const uint64_t* kept, std::size_t capacity) {
-    const std::size_t end = (no + 1) * width_;
-    if (words_.size() < end) {
-        if (words_.capacity() < end) {
-            words_.reserve(std::max(end, capacity * width_));
-            memhint::WillFill(words_.data() + words_.size(),
-                              (words_.capacity() - words_.size()) * sizeof(uint64_t));
-        }
-        words_.resize(end);
-    }
-    std::copy_n(kept, width_, words_.begin() + static_cast<std::ptrdiff_t>(no * width_));
 }
 
 void TJGdata::StopJwwGaibu() {

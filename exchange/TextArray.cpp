@@ -3,13 +3,11 @@
 // in blocks that are allocated without being filled and never moved, so that a large output
 // is written once and touched once.
 #include <algorithm>
-#include <bit>
 #include <charconv>
 #include <cstring>
 
 #include "DblFormat.h"
 #include "JwwGaibu.h"
-#include "KeptReal.h"
 #include "MemoryHint.h"
 #include "TextFile.h"
 
@@ -19,12 +17,10 @@ constexpr std::size_t kFirstBlock = std::size_t{64} << 10;
 constexpr std::size_t kLargestBlock = std::size_t{16} << 20;  // unless one text needs more
 
 // A record of numbers is held as: head length, head, count of reals, whether a whole number
-// follows, which of the first 8 reals are held as their kept forms (a bit each), that number
-// (4 bytes, when there is one), the reals (8 bytes each, a double or a kept form).
+// follows, that number (4 bytes, when there is one), the reals (8 bytes each).
 std::size_t NumbersBytes(std::size_t head, std::size_t reals, bool tail) {
-    return 4 + head + (tail ? 4 : 0) + reals * 8;
+    return 3 + head + (tail ? 4 : 0) + reals * 8;
 }
-constexpr std::size_t kMostKept = 8;
 
 // Appends the text of a record of numbers: the head, the reals as DblToTxt gives them and the
 // whole number as IntToTxt does, one blank between each.
@@ -49,43 +45,21 @@ void AppendNumbers(std::string& out, const char* p) {
     const std::string_view headText(p, head);
     p += head;
     const auto count = static_cast<unsigned char>(*p++);
-    const bool hasTail = *p++ != 0;
-    const auto keptMask = static_cast<unsigned char>(*p++);
     std::optional<int32_t> tail;
-    if (hasTail) {
+    if (*p++ != 0) {
         int32_t whole;
         std::memcpy(&whole, p, sizeof whole);
         tail = whole;
         p += sizeof whole;
     }
-    if (keptMask == 0) {
-        AppendRecord(
-            out, headText, count,
-            [p](std::size_t i) {
-                double v;
-                std::memcpy(&v, p + i * sizeof v, sizeof v);
-                return v;
-            },
-            tail);
-        return;
-    }
-    // The same bytes, with the kept reals copied.
-    out.append(headText);
-    char buf[std::max(dblformat::kMaxLen, keptreal::kRoom)];
-    for (std::size_t i = 0; i < count; ++i) {
-        if (head != 0 || i != 0) out.push_back(' ');
-        uint64_t word;
-        std::memcpy(&word, p + i * sizeof word, sizeof word);
-        if (i < kMostKept && (keptMask >> i) & 1) {
-            out.append(buf, keptreal::Copy(word, buf));
-        } else {
-            out.append(buf, dblformat::Format(std::bit_cast<double>(word), buf));
-        }
-    }
-    if (tail) {
-        out.push_back(' ');
-        out.append(buf, std::to_chars(buf, buf + sizeof buf, *tail).ptr);
-    }
+    AppendRecord(
+        out, headText, count,
+        [p](std::size_t i) {
+            double v;
+            std::memcpy(&v, p + i * sizeof v, sizeof v);
+            return v;
+        },
+        tail);
 }
 
 }  // namespace
@@ -229,7 +203,7 @@ void TJwwTextArray::Put(std::size_t k, std::u16string_view s) {
 }
 
 void TJwwTextArray::PutNumbers(std::size_t k, std::string_view head, std::span<const double> reals,
-                               std::optional<int32_t> tail, const uint64_t* kept) {
+                               std::optional<int32_t> tail) {
     if (k >= length_) return;
     if (head.size() > 255 || reals.size() > 255) {
         // Beyond what the compact form counts: held as its text.
@@ -246,25 +220,11 @@ void TJwwTextArray::PutNumbers(std::size_t k, std::string_view head, std::span<c
     q += head.size();
     *q++ = static_cast<char>(reals.size());
     *q++ = tail ? 1 : 0;
-    char* mask = q++;
-    *mask = 0;
     if (tail) {
         std::memcpy(q, &*tail, sizeof(int32_t));
         q += sizeof(int32_t);
     }
     if (!reals.empty()) std::memcpy(q, reals.data(), reals.size() * sizeof(double));
-    if (kept != nullptr) {
-        // A kept form stands for the real only while it gives the very value being written.
-        unsigned bits = 0;
-        for (std::size_t i = 0; i < std::min(reals.size(), kMostKept); ++i) {
-            if (kept[i] != keptreal::kNone && std::bit_cast<uint64_t>(keptreal::Value(kept[i])) ==
-                                                  std::bit_cast<uint64_t>(reals[i])) {
-                std::memcpy(q + i * sizeof(uint64_t), &kept[i], sizeof(uint64_t));
-                bits |= 1u << i;
-            }
-        }
-        *mask = static_cast<char>(bits);
-    }
     Written(bytes, kNumbers);
 }
 

@@ -60,8 +60,8 @@ void TJGdata::SendMem(std::u16string_view s) {
 }
 
 void TJGdata::SendNumbers(std::string_view head, std::initializer_list<double> reals,
-                          std::optional<int32_t> tail, const uint64_t* kept) {
-    t_Mem.PutNumbers(NextMem(), head, std::span(reals.begin(), reals.size()), tail, kept);
+                          std::optional<int32_t> tail) {
+    t_Mem.PutNumbers(NextMem(), head, std::span(reals.begin(), reals.size()), tail);
 }
 
 std::string TJGdata::TempFileBytes() const {

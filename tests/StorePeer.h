@@ -51,11 +51,4 @@ class TJGdataTestPeer {
     static T& AppendEnt(TJGdata& g, int32_t yn, std::vector<T>& arr, int32_t& count) {
         return g.AppendEnt(yn, arr, count);
     }
-
-    // Forgets the reals' kept forms: the writers then format every real.
-    static void DropKept(TJGdata& g) {
-        g.keptLine_.clear();
-        g.keptCirc_.clear();
-        g.keptArc_.clear();
-    }
 };

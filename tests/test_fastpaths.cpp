@@ -1,7 +1,7 @@
 // The fast routes against the general ones they stand in for, on generated inputs: the
 // line-by-line decoder against decoding a whole text, writing in pieces against encoding the
 // whole buffer, reading a file in pieces against reading its bytes at once, and the arrays'
-// reserved room against their block lengths, and the reals kept as read against formatting.
+// reserved room against their block lengths.
 #include <gtest/gtest.h>
 
 #include <charconv>
@@ -18,10 +18,8 @@
 #include "DblFormat.h"
 #include "EntityText.h"
 #include "JwwGaibu.h"
-#include "KeptReal.h"
 #include "MyFunc.h"
 #include "NumberRecords.h"
-#include "StorePeer.h"
 #include "Support.h"
 #include "TextFile.h"
 
@@ -254,182 +252,6 @@ TEST(Numbers, TextToRealMatchesFromChars) {
         }
     }
     EXPECT_EQ(mismatches, 0);
-}
-
-// Decimal tokens of every shape near the kept form's edges: 1 to 17 significant digits, a sign,
-// leading and trailing zeros, a point with nothing on one side, exponents, values at the edges
-// of fixed notation (1e-4 and 1e15) and tokens whose 15th digit rounds.
-std::string KeptCandidate(std::mt19937_64& rng) {
-    static const char* const kEdges[] = {"0",
-                                         "-0",
-                                         "0.0",
-                                         "-0.0",
-                                         "0.0001",
-                                         "-0.0001",
-                                         "0.00009999",
-                                         "0.00010",
-                                         "1e-4",
-                                         "1E-4",
-                                         "1E15",
-                                         "1e15",
-                                         "999999999999999",
-                                         "1000000000000000",
-                                         "99999999999999",
-                                         "100000000000000",
-                                         "+1",
-                                         ".5",
-                                         "1.",
-                                         "00.5",
-                                         "-.5",
-                                         "1.05",
-                                         "0.05",
-                                         "10",
-                                         "1.0",
-                                         "123456789012345",
-                                         "12345678901234.5",
-                                         "0.123456789012345",
-                                         "1.234567890123455",
-                                         "9.999999999999995",
-                                         "0.000123456789012",
-                                         "5e-324",
-                                         "1.7976931348623157e308",
-                                         "1 ",
-                                         " 1",
-                                         "1.5.3"};
-    if (rng() % 8 == 0) return kEdges[rng() % std::size(kEdges)];
-    std::string t;
-    if (rng() % 2 == 0) t += '-';
-    if (rng() % 50 == 0) t += '+';
-    const int digits = 1 + static_cast<int>(rng() % 17);
-    std::string d;
-    for (int k = 0; k < digits; ++k) d += static_cast<char>('0' + rng() % 10);
-    if (rng() % 6 != 0) d[0] = static_cast<char>('1' + rng() % 9);  // mostly no leading zero
-    if (rng() % 6 == 0) d.back() = '0';
-    const int point = static_cast<int>(rng() % (digits + 5)) - 4;  // where the point goes
-    if (point <= 0 && point > -4 && rng() % 2 == 0) {
-        t += "0." + std::string(static_cast<std::size_t>(-point), '0') + d;
-    } else if (point > 0 && point < digits) {
-        t += d.substr(0, static_cast<std::size_t>(point)) + "." +
-             d.substr(static_cast<std::size_t>(point));
-    } else {
-        t += d;
-    }
-    if (rng() % 40 == 0) t += "e" + std::to_string(static_cast<int>(rng() % 40) - 20);
-    return t;
-}
-
-// Significant digits of a plain decimal token: its digits without the leading zeros.
-int SignificantDigits(const std::string& t) {
-    std::string d;
-    for (const char c : t) {
-        if (c >= '0' && c <= '9') d += c;
-    }
-    const std::size_t first = d.find_first_not_of('0');
-    return first == std::string::npos ? 0 : static_cast<int>(d.size() - first);
-}
-
-// A real is kept exactly when the general form writes its token back unchanged (up to 14
-// significant digits, the kept form's room); then its copy is those bytes and its value is
-// TxtToDbl's, bit for bit.
-TEST(Numbers, KeptRealsCopyWhatTheFormatWrites) {
-    std::mt19937_64 rng(30);
-    int wrong = 0, kept = 0;
-    for (int k = 0; k < 1000000; ++k) {
-        const std::string t = KeptCandidate(rng);
-        const std::u16string units = FromUtf8(t);
-        const double v = TxtToDbl(units);
-        const std::string formatted = Formatted(dblformat::Format, v);
-        const bool plain = t.find_first_of("eE") == std::string::npos;
-        const bool expect = formatted == t && plain && SignificantDigits(t) <= 14;
-        const keptreal::Kept form = keptreal::Keep(units);
-        keptreal::Kept read = 0;
-        const double readValue = keptreal::Read(units, read);
-        std::string copied;
-        if (form != keptreal::kNone) {
-            char buf[keptreal::kRoom];
-            copied.assign(buf, keptreal::Copy(form, buf));
-        }
-        const bool ok = (form != keptreal::kNone) == expect && read == form &&
-                        std::bit_cast<uint64_t>(readValue) == std::bit_cast<uint64_t>(v) &&
-                        (form == keptreal::kNone ||
-                         (copied == formatted && std::bit_cast<uint64_t>(keptreal::Value(form)) ==
-                                                     std::bit_cast<uint64_t>(v)));
-        kept += form != keptreal::kNone;
-        if (!ok && ++wrong <= 10) {
-            ADD_FAILURE() << t << ": formatted " << formatted << ", kept " << (form != 0)
-                          << ", copied " << copied;
-        }
-    }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(kept, 100000);
-}
-
-// A drawing written back copies the reals it was read with and formats the others: the bytes
-// are those of the same drawing with nothing kept, after entities were changed (values that
-// differ from the kept text, -0 for 0, a value one unit of the last place off), added by the
-// adders, and their lines, circles and arcs moved around in their arrays.
-TEST(Numbers, DrawingWithKeptRealsWritesWhatFormattingWrites) {
-    std::mt19937_64 rng(907);
-    std::string text;
-    for (int k = 0; k < 30000; ++k) {
-        const auto real = [&] { return KeptCandidate(rng); };
-        switch (rng() % 3) {
-            case 0:
-                text += real() + " " + real() + " " + real() + " " + real() + "\r\n";
-                break;
-            case 1:
-                text += "ci " + real() + " " + real() + " " + std::to_string(1 + rng() % 900) +
-                        "." + std::to_string(1 + rng() % 9) + "\r\n";
-                break;
-            default:
-                text += "ci " + real() + " " + real() + " 5 " + real() + " " + real() + " 1 " +
-                        real() + "\r\n";
-        }
-    }
-    TJGdata a, b;
-    for (TJGdata* g : {&a, &b}) g->OpenTempBytes(text);
-    TJGdataTestPeer::DropKept(b);
-    ASSERT_GT(a.EntLineN, 5000);
-    ASSERT_GT(a.EntCircN, 5000);
-    ASSERT_GT(a.EntArcN, 5000);
-    const auto change = [&](TJGdata& g, uint64_t seed) {
-        std::mt19937_64 r(seed);
-        for (int k = 0; k < 2000; ++k) {
-            TJwwEntLine& l = g.EntLine[r() % static_cast<std::size_t>(g.EntLineN)];
-            switch (r() % 4) {
-                case 0:
-                    l.x1 = std::nextafter(l.x1, 1e300);
-                    break;
-                case 1:
-                    l.y2 = l.y2 == 0 ? -0.0 : l.y2 * 3;
-                    break;
-                case 2:
-                    std::swap(l.x1, l.y1);
-                    break;
-                default:
-                    l.x2 = 0.1 * static_cast<double>(r() % 100);
-            }
-            TJwwEntArc& c = g.EntArc[r() % static_cast<std::size_t>(g.EntArcN)];
-            c.sa = -c.sa;
-            c.ka = std::nextafter(c.ka, -1e300);
-            g.EntCirc[r() % static_cast<std::size_t>(g.EntCircN)].cx += 0.5;
-        }
-        std::swap(g.EntLine[0], g.EntLine[1]);
-        g.EntArc.erase(g.EntArc.begin() + 3);
-        g.EntArc.push_back(g.EntArc[10]);
-        g.A_Line(1.25, 2.5, 3.75, 5);
-        g.A_Circle(1.5, -2.25, 3);
-    };
-    change(a, 5);
-    change(b, 5);
-    for (TJGdata* g : {&a, &b}) {
-        g->S_Init();
-        g->S_EntAll(-1, -1, -1, -1, -1, -1, -1, 0);
-    }
-    EXPECT_TRUE(a.TempFileBytes() == b.TempFileBytes());
-    std::size_t lines = 0;
-    for (const char c : a.TempFileBytes()) lines += c == '\n';
-    EXPECT_GT(lines, 25000u);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -479,8 +479,7 @@ TEST(Reader, QuickCoordinateLinesAreWhatTheTokeniserGives) {
         }
         if (rng() % 10 == 0) line += kBlanks[rng() % std::size(kBlanks)];
         std::array<double, 4> v{};
-        JwwReader::FourKept kept{};
-        if (!JwwReader::FourNumbers(line, v, kept)) continue;
+        if (!JwwReader::FourNumbers(line, v)) continue;
         ++taken;
         JwwTokenizer tk;
         ASSERT_EQ(tk.Split(line), 4) << ToUtf8(line);
@@ -488,7 +487,6 @@ TEST(Reader, QuickCoordinateLinesAreWhatTheTokeniserGives) {
             ASSERT_EQ(std::bit_cast<uint64_t>(TxtToDbl(tk[k])),
                       std::bit_cast<uint64_t>(v[static_cast<std::size_t>(k)]))
                 << ToUtf8(line);
-            ASSERT_EQ(keptreal::Keep(tk[k]), kept[static_cast<std::size_t>(k)]) << ToUtf8(line);
         }
     }
     EXPECT_GT(taken, 1000);
