@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Writes a plausible exchange file (JWC_TEMP.TXT) of N entities for benchmarks and tests.
 
-    make_drawing.py N [--seed S] [--encoding cp932|utf8] [--mix general|numbers|attributes]
-                    [-o FILE]
+    make_drawing.py N [--seed S] [--encoding cp932|utf8]
+                    [--mix general|numbers|attributes|dense] [-o FILE]
 
 The drawing has the header records the host writes (file name, axis angle, layer-group
 scales, drawing size, text styles, area, colour table, indexed points, layer names and
@@ -12,7 +12,10 @@ circles, arcs, texts with Japanese strings, dimensions, points, marks, solids of
 polylines and circles, so nearly every record is a line of numbers. With --mix attributes the
 layer group, layer, colour, line type and width all change before every fifth entity, the
 entities are lines, circles, arcs and texts and the coordinates have six decimals. Line types run through every type of the width grid
-and through numbers the grid has no row for. Every polyline segment counts as one entity, a
+and through numbers the grid has no row for. With --mix dense the attributes change as in
+--mix attributes, every coordinate, radius and height has 9 or 10 significant digits (six
+decimals, 100 <= |v| < 10000), the angles four decimals, and the entities are 60 % lines, 25 %
+circles and arcs and 15 % texts. Every polyline segment counts as one entity, a
 dimension (line and text) as one.
 
 The same N, seed and encoding always give the same bytes. Lines end with CR LF; UTF-8 files
@@ -74,6 +77,8 @@ class Drawing:
 
     # Coordinates: mostly full-precision reals, some on a grid as drafted by hand.
     def coord(self, lo=-20000.0, hi=20000.0):
+        if self.mix == "dense":
+            return self.dense()
         if self.mix == "attributes":
             return round(self.rng.uniform(lo, hi), 6)
         r = self.rng.random()
@@ -82,6 +87,10 @@ class Drawing:
         if r < 0.4:
             return round(self.rng.uniform(lo, hi), 1)
         return self.rng.uniform(lo, hi)
+
+    # A real of 9 or 10 significant digits, six of them decimals.
+    def dense(self):
+        return round(self.rng.choice([-1, 1]) * self.rng.uniform(100, 9999.999999), 6)
 
     def pt(self):
         return self.coord(), self.coord()
@@ -116,7 +125,7 @@ class Drawing:
 
     def attributes(self):
         rng = self.rng
-        if self.mix == "attributes":
+        if self.mix in ("attributes", "dense"):
             self.out("lg" + hexdigit(rng.randrange(16)))
             self.out("ly" + hexdigit(rng.randrange(16)))
             self.out("lc%d" % rng.choice(COLOURS))
@@ -166,6 +175,8 @@ class Drawing:
         x2, y2 = x1 + self.rng.uniform(-5000, 5000), y1 + self.rng.uniform(-5000, 5000)
         if self.mix == "attributes":
             x2, y2 = round(x2, 6), round(y2, 6)
+        if self.mix == "dense":
+            x2, y2 = self.pt()
         self.out(fmt(x1), fmt(y1), fmt(x2), fmt(y2))
         return 1
 
@@ -182,12 +193,18 @@ class Drawing:
 
     def circle(self):
         x, y = self.pt()
-        self.out("ci", fmt(x), fmt(y), fmt(self.rng.uniform(1, 3000)))
+        r = abs(self.dense()) if self.mix == "dense" else self.rng.uniform(1, 3000)
+        self.out("ci", fmt(x), fmt(y), fmt(r))
         return 1
 
     def arc(self):
         rng = self.rng
         x, y = self.pt()
+        if self.mix == "dense":
+            self.out("ci", fmt(x), fmt(y), fmt(abs(self.dense())), fmt(round(rng.uniform(0, 360), 4)),
+                     fmt(round(rng.uniform(1, 360), 4)), fmt(rng.choice([1, 1, 1, 0.5, 0.25])),
+                     fmt(rng.choice([0, 0, 30, 45, round(rng.uniform(0, 180), 4)])))
+            return 1
         sa = rng.uniform(0, 360)
         self.out("ci", fmt(x), fmt(y), fmt(rng.uniform(1, 3000)), fmt(sa),
                  fmt(rng.uniform(1, 360)), fmt(rng.choice([1, 1, 1, 0.5, 0.25])),
@@ -196,7 +213,7 @@ class Drawing:
 
     def text(self):
         rng = self.rng
-        if self.mix != "attributes":
+        if self.mix not in ("attributes", "dense"):
             self.text_attributes()
         x, y = self.pt()
         s = rng.choice(WORDS)
@@ -281,6 +298,8 @@ class Drawing:
             ]
         elif self.mix == "attributes":
             kinds = [(self.line, 60), (self.circle, 12), (self.arc, 13), (self.text, 15)]
+        elif self.mix == "dense":
+            kinds = [(self.line, 60), (self.circle, 12), (self.arc, 13), (self.text, 15)]
         else:
             kinds = [
                 (self.line, 40), (self.polyline, 8), (self.circle, 8), (self.arc, 8),
@@ -294,9 +313,9 @@ class Drawing:
         while made < self.n:
             if until_attr == 0:
                 self.attributes()
-                until_attr = 5 if self.mix == "attributes" else rng.randint(2, 8)
+                until_attr = 5 if self.mix in ("attributes", "dense") else rng.randint(2, 8)
             until_attr -= 1
-            if self.mix != "attributes":
+            if self.mix not in ("attributes", "dense"):
                 self.one_entity_flags()
             maker = rng.choices(makers, weights)[0]
             if maker == self.polyline:
@@ -310,10 +329,11 @@ def main():
     ap.add_argument("n", type=int, help="number of entities")
     ap.add_argument("--seed", type=int, default=1)
     ap.add_argument("--encoding", choices=["cp932", "utf8"], default="cp932")
-    ap.add_argument("--mix", choices=["general", "numbers", "attributes"],
+    ap.add_argument("--mix", choices=["general", "numbers", "attributes", "dense"],
                     default="general",
                     help="numbers: mostly plain lines, polylines and circles; attributes: all"
-                    " five attributes before every fifth entity")
+                    " five attributes before every fifth entity; dense: the same attributes,"
+                    " every number of 9 or 10 significant digits")
     ap.add_argument("-o", "--output", help="output file (default: standard output)")
     args = ap.parse_args()
     if args.n < 0:

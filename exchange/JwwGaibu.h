@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "FileRead.h"
+#include "FreshPages.h"
 #include "TextFile.h"
 
 // Common attribute record at the head of every entity.
@@ -286,38 +287,38 @@ class TJGdata {
 
     // Entities: a count and an array per kind; the count says how many entries are valid.
     int32_t EntN;
-    std::vector<TJwwEntNo> EntNo;  // every entity in arrival order
+    TJwwArray<TJwwEntNo> EntNo;  // every entity in arrival order
     int32_t EntLineN;
-    std::vector<TJwwEntLine> EntLine;
+    TJwwArray<TJwwEntLine> EntLine;
     TJwwEntLine EntSunLine;  // the dimension line read after "msg", waiting for its text
     int32_t EntCircN;
-    std::vector<TJwwEntCircle> EntCirc;
+    TJwwArray<TJwwEntCircle> EntCirc;
     int32_t EntArcN;
-    std::vector<TJwwEntArc> EntArc;
+    TJwwArray<TJwwEntArc> EntArc;
     int32_t EntTextN;
-    std::vector<TJwwEntText> EntText;
+    TJwwArray<TJwwEntText> EntText;
     int32_t EntPntN;
-    std::vector<TJwwEntPnt> EntPnt;
+    TJwwArray<TJwwEntPnt> EntPnt;
     int32_t EntMarkN;
-    std::vector<TJwwEntMark> EntMark;
+    TJwwArray<TJwwEntMark> EntMark;
     int32_t EntDimN;
-    std::vector<TJwwEntDim> EntDim;
+    TJwwArray<TJwwEntDim> EntDim;
     int32_t EntBlkN;
-    std::vector<TJwwEntBlk> EntBlk;
+    TJwwArray<TJwwEntBlk> EntBlk;
     int32_t EntSld2N;
-    std::vector<TJwwEntSld2> EntSld2;
+    TJwwArray<TJwwEntSld2> EntSld2;
     int32_t EntSld3N;
-    std::vector<TJwwEntSld3> EntSld3;
+    TJwwArray<TJwwEntSld3> EntSld3;
     int32_t EntSld4N;
-    std::vector<TJwwEntSld4> EntSld4;
+    TJwwArray<TJwwEntSld4> EntSld4;
     int32_t EntSldCN;
-    std::vector<TJwwEntSldC> EntSldC;
+    TJwwArray<TJwwEntSldC> EntSldC;
     int32_t EntSldEN;
-    std::vector<TJwwEntSldC> EntSldE;
+    TJwwArray<TJwwEntSldC> EntSldE;
     int32_t EntSldON;
-    std::vector<TJwwEntSldD> EntSldO;
+    TJwwArray<TJwwEntSldD> EntSldO;
     int32_t EntSldGN;
-    std::vector<TJwwEntSldD> EntSldG;
+    TJwwArray<TJwwEntSldD> EntSldG;
 
     // Output.
     int32_t t_MemN;
@@ -496,10 +497,10 @@ class TJGdata {
     int32_t ConvCol(int32_t n) const;
     int32_t ConvLtp(int32_t n) const;
 
-    // Appends one zero-filled entry to a kind's array: the order list entry first, then the
+    // Appends one zero entry to a kind's array: the order list entry first, then the
     // count, then block growth of 1000. Returns the new entry.
     template <class T>
-    T& AppendEnt(int32_t yn, std::vector<T>& arr, int32_t& count) {
+    T& AppendEnt(int32_t yn, TJwwArray<T>& arr, int32_t& count) {
         SetEntNo(yn, count);
         ++count;
         if (count % 1000 == 1) arr.resize(static_cast<std::size_t>(count) + 999);

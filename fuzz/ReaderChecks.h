@@ -82,15 +82,29 @@ inline Overrides OverridesFrom(std::string_view head) {
             static_cast<int32_t>(rgb)};
 }
 
+// FixedPointFault(EmitFourTimes(input, ...)), making only the stores it needs: an emission
+// that repeats the bytes it was read from (the input for the first) is the fixed point, since
+// every later one is read from the same bytes again.
+inline std::string SettlingFault(std::string_view input, bool polylines, const Overrides& o) {
+    std::array<std::string, 4> e;
+    std::string_view from = input;
+    for (std::size_t k = 0; k < e.size(); ++k) {
+        e[k] = ReadAndEmit(from, polylines, o);
+        if (e[k] == from) return {};
+        from = e[k];
+    }
+    return FixedPointFault(e);
+}
+
 // The check of fuzz_reader on one input.
 inline std::string ReaderFault(std::string_view input) {
-    return FixedPointFault(EmitFourTimes(input, false, kNoOverrides));
+    return SettlingFault(input, false, kNoOverrides);
 }
 
 // The check of fuzz_reader_polylines on one input: overrides from the head, the file after it.
 inline std::string ReaderPolylinesFault(std::string_view input) {
     if (input.size() < kOverrideBytes) return {};
-    return FixedPointFault(EmitFourTimes(input.substr(kOverrideBytes), true, OverridesFrom(input)));
+    return SettlingFault(input.substr(kOverrideBytes), true, OverridesFrom(input));
 }
 
 }  // namespace fuzzcheck
