@@ -17,7 +17,7 @@ using jwwrules::SamePoint;
 namespace {
 
 template <class T>
-T& At(TJwwArray<T>& v, int32_t no) {
+T& At(std::vector<T>& v, int32_t no) {
     return v[static_cast<std::size_t>(no)];
 }
 

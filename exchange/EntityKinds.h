@@ -24,12 +24,12 @@
 struct JwwKinds {
     using ReEmitter = void (TJGdata::*)(int32_t, const TJGdata::Overrides&);
 
-    template <int32_t Code, class T, TJwwArray<T> TJGdata::*Array, int32_t TJGdata::*N>
+    template <int32_t Code, class T, std::vector<T> TJGdata::*Array, int32_t TJGdata::*N>
     struct Kind {
         static constexpr int32_t code = Code;
         using Entity = T;
-        static TJwwArray<T>& Arr(TJGdata& d) { return d.*Array; }
-        static const TJwwArray<T>& Arr(const TJGdata& d) { return d.*Array; }
+        static std::vector<T>& Arr(TJGdata& d) { return d.*Array; }
+        static const std::vector<T>& Arr(const TJGdata& d) { return d.*Array; }
         static int32_t& Count(TJGdata& d) { return d.*N; }
         static int32_t Count(const TJGdata& d) { return d.*N; }
     };

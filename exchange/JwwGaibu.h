@@ -18,7 +18,6 @@
 #include <vector>
 
 #include "FileRead.h"
-#include "FreshPages.h"
 #include "TextFile.h"
 
 // Common attribute record at the head of every entity.
@@ -287,38 +286,38 @@ class TJGdata {
 
     // Entities: a count and an array per kind; the count says how many entries are valid.
     int32_t EntN;
-    TJwwArray<TJwwEntNo> EntNo;  // every entity in arrival order
+    std::vector<TJwwEntNo> EntNo;  // every entity in arrival order
     int32_t EntLineN;
-    TJwwArray<TJwwEntLine> EntLine;
+    std::vector<TJwwEntLine> EntLine;
     TJwwEntLine EntSunLine;  // the dimension line read after "msg", waiting for its text
     int32_t EntCircN;
-    TJwwArray<TJwwEntCircle> EntCirc;
+    std::vector<TJwwEntCircle> EntCirc;
     int32_t EntArcN;
-    TJwwArray<TJwwEntArc> EntArc;
+    std::vector<TJwwEntArc> EntArc;
     int32_t EntTextN;
-    TJwwArray<TJwwEntText> EntText;
+    std::vector<TJwwEntText> EntText;
     int32_t EntPntN;
-    TJwwArray<TJwwEntPnt> EntPnt;
+    std::vector<TJwwEntPnt> EntPnt;
     int32_t EntMarkN;
-    TJwwArray<TJwwEntMark> EntMark;
+    std::vector<TJwwEntMark> EntMark;
     int32_t EntDimN;
-    TJwwArray<TJwwEntDim> EntDim;
+    std::vector<TJwwEntDim> EntDim;
     int32_t EntBlkN;
-    TJwwArray<TJwwEntBlk> EntBlk;
+    std::vector<TJwwEntBlk> EntBlk;
     int32_t EntSld2N;
-    TJwwArray<TJwwEntSld2> EntSld2;
+    std::vector<TJwwEntSld2> EntSld2;
     int32_t EntSld3N;
-    TJwwArray<TJwwEntSld3> EntSld3;
+    std::vector<TJwwEntSld3> EntSld3;
     int32_t EntSld4N;
-    TJwwArray<TJwwEntSld4> EntSld4;
+    std::vector<TJwwEntSld4> EntSld4;
     int32_t EntSldCN;
-    TJwwArray<TJwwEntSldC> EntSldC;
+    std::vector<TJwwEntSldC> EntSldC;
     int32_t EntSldEN;
-    TJwwArray<TJwwEntSldC> EntSldE;
+    std::vector<TJwwEntSldC> EntSldE;
     int32_t EntSldON;
-    TJwwArray<TJwwEntSldD> EntSldO;
+    std::vector<TJwwEntSldD> EntSldO;
     int32_t EntSldGN;
-    TJwwArray<TJwwEntSldD> EntSldG;
+    std::vector<TJwwEntSldD> EntSldG;
 
     // Output.
     int32_t t_MemN;
@@ -497,10 +496,10 @@ class TJGdata {
     int32_t ConvCol(int32_t n) const;
     int32_t ConvLtp(int32_t n) const;
 
-    // Appends one zero entry to a kind's array: the order list entry first, then the
+    // Appends one zero-filled entry to a kind's array: the order list entry first, then the
     // count, then block growth of 1000. Returns the new entry.
     template <class T>
-    T& AppendEnt(int32_t yn, TJwwArray<T>& arr, int32_t& count) {
+    T& AppendEnt(int32_t yn, std::vector<T>& arr, int32_t& count) {
         SetEntNo(yn, count);
         ++count;
         if (count % 1000 == 1) arr.resize(static_cast<std::size_t>(count) + 999);

@@ -101,7 +101,7 @@ void ReserveOutput(TJGdata& d, int32_t done, int32_t total) {
 }
 
 template <class T>
-const T& At(const TJwwArray<T>& v, int32_t no) {
+const T& At(const std::vector<T>& v, int32_t no) {
     return v[static_cast<std::size_t>(no)];
 }
 

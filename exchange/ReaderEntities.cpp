@@ -56,7 +56,7 @@ bool Same(Pt p, Pt q) {
 // that a large file moves each array a few times instead of at every doubling. The array's
 // length, and so the block growth, stays as the append sets it.
 template <class T>
-void GrowAhead(TJwwArray<T>& arr, int32_t count, std::size_t size, std::size_t done) {
+void GrowAhead(std::vector<T>& arr, int32_t count, std::size_t size, std::size_t done) {
     const auto need = static_cast<std::size_t>(count) + 1000;
     if (count % 1000 != 0 || arr.capacity() >= need || size == 0 || done == 0) return;
     // No entity takes fewer than 8 bytes of the file, and the estimate never claims more than
@@ -64,24 +64,16 @@ void GrowAhead(TJwwArray<T>& arr, int32_t count, std::size_t size, std::size_t d
     const std::size_t most = std::min(size / 8, size / sizeof(T) * 4);
     const double likely =
         static_cast<double>(count) * static_cast<double>(size) / static_cast<double>(done) * 1.1;
-    const std::size_t expected =
-        static_cast<std::size_t>(std::min(likely, static_cast<double>(most)));
-    const std::size_t want = std::max({expected, need, arr.capacity() + arr.capacity() / 2});
+    std::size_t want = static_cast<std::size_t>(std::min(likely, static_cast<double>(most)));
+    want = std::max({want, need, arr.capacity() + arr.capacity() / 2});
     arr.reserve((want + 999) / 1000 * 1000);
-    // Entries with texts are all written when the length grows, so all their room is backed
-    // in one call. Of the others only the entries the input is expected to fill are: the rest
-    // stays fresh pages that cost nothing until used.
-    std::size_t back = arr.capacity();
-    if constexpr (std::is_trivially_copyable_v<T>) back = std::min(expected, back);
-    if (back > arr.size()) {
-        memhint::WillFill(arr.data() + arr.size(), (back - arr.size()) * sizeof(T));
-    }
+    memhint::WillFill(arr.data() + arr.size(), (arr.capacity() - arr.size()) * sizeof(T));
 }
 
 }  // namespace
 
 template <class T>
-T& JwwReader::Append(const Record& r, int32_t yn, TJwwArray<T>& arr, int32_t& count) {
+T& JwwReader::Append(const Record& r, int32_t yn, std::vector<T>& arr, int32_t& count) {
     TJGdata& d = r.d;
     GrowAhead(arr, count, r.st.size, r.st.done);
     GrowAhead(d.EntNo, d.EntN, r.st.size, r.st.done);

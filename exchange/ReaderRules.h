@@ -76,7 +76,7 @@ struct JwwReader {
         double x, y;
     };
     template <class T>
-    static T& Append(const Record& r, int32_t yn, TJwwArray<T>& arr, int32_t& count);
+    static T& Append(const Record& r, int32_t yn, std::vector<T>& arr, int32_t& count);
     static void ReadTextBody(const Record& r, TJwwEntText& t);
     static void EndEntity(TJGdata& d);
     static void AddSolid2(const Record& r, Pt p1, Pt p2);

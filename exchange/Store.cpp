@@ -74,9 +74,9 @@ void TJGdata::DataInit() {
 }
 
 namespace {
-template <class T, class A>
-void Release(std::vector<T, A>& v) {
-    std::vector<T, A>().swap(v);
+template <class T>
+void Release(std::vector<T>& v) {
+    std::vector<T>().swap(v);
 }
 }  // namespace
 

@@ -66,7 +66,7 @@ const std::vector<int32_t>& EarlierOf(const EarlierWidths& b) {
 }
 
 template <class T>
-void TakeKind(std::vector<int32_t>& to, const TJwwArray<T>& from, int32_t n) {
+void TakeKind(std::vector<int32_t>& to, const std::vector<T>& from, int32_t n) {
     to.resize(static_cast<std::size_t>(std::max(n, 0)));
     for (std::size_t i = 0; i < to.size() && i < from.size(); ++i) to[i] = from[i].att.Wid;
 }

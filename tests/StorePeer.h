@@ -48,7 +48,7 @@ class TJGdataTestPeer {
 
     // The entity append of the reader and the adders.
     template <class T>
-    static T& AppendEnt(TJGdata& g, int32_t yn, TJwwArray<T>& arr, int32_t& count) {
+    static T& AppendEnt(TJGdata& g, int32_t yn, std::vector<T>& arr, int32_t& count) {
         return g.AppendEnt(yn, arr, count);
     }
 };

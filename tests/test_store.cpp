@@ -2,13 +2,10 @@
 // list, colours and converters.
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
 #include <string>
-#include <type_traits>
 
 #include "BlockLength.h"
-#include "EntityKinds.h"
 #include "JwwGaibu.h"
 #include "MyFunc.h"
 #include "StorePeer.h"
@@ -215,73 +212,6 @@ TEST(Store, ArraysGrowInBlocksOfAThousand) {
             SCOPED_TRACE(std::string(c.name) + ", " + std::to_string(n) + " entries");
             ExpectGrowth(c, n);
         }
-    }
-}
-
-// The arrays' blocks come as zeros that are not written again: every kind whose entries are
-// left as those zeros has all-zero default entries, and an entry that a length adds reads as
-// the default after every way of using the array's memory first (entries written, then
-// dropped by clear, resize, pop_back and erase, after reserve, a copy, a move and a swap).
-template <class T>
-bool AllDefault(const TJwwArray<T>& a, std::size_t from = 0) {
-    const T zero{};
-    for (std::size_t k = from; k < a.size(); ++k) {
-        if (std::memcmp(&a[k], &zero, sizeof zero) != 0) return false;
-    }
-    return true;
-}
-
-TEST(Store, FreshBlocksReadAsDefaultEntriesAfterAnyUse) {
-    JwwKinds::ForEach([](auto kind) {
-        using T = typename decltype(kind)::Entity;
-        if constexpr (std::is_trivially_copyable_v<T>) {
-            const T zero{};
-            unsigned char bytes[sizeof(T)];
-            std::memcpy(bytes, &zero, sizeof bytes);
-            for (const unsigned char b : bytes) EXPECT_EQ(b, 0) << decltype(kind)::name;
-        }
-    });
-    const auto fill = [](TJwwArray<TJwwEntLine>& a) {
-        for (TJwwEntLine& e : a) e.x1 = e.y2 = 7.5, e.att.Ltp = 3, e.CrvNo = -1;
-    };
-    const std::function<void(TJwwArray<TJwwEntLine>&)> uses[] = {
-        [](TJwwArray<TJwwEntLine>& a) { a.clear(); },
-        [](TJwwArray<TJwwEntLine>& a) { a.resize(10); },
-        [](TJwwArray<TJwwEntLine>& a) { a.pop_back(); },
-        [](TJwwArray<TJwwEntLine>& a) { a.erase(a.begin() + 5, a.end()); },
-        [](TJwwArray<TJwwEntLine>& a) {
-            a.clear();
-            a.reserve(5000);
-        },
-        [](TJwwArray<TJwwEntLine>& a) {
-            TJwwArray<TJwwEntLine> b = a;
-            b.resize(3);
-            a = b;
-        },
-        [](TJwwArray<TJwwEntLine>& a) {
-            TJwwArray<TJwwEntLine> b(std::move(a));
-            b.resize(2);
-            a = std::move(b);
-        },
-        [fill](TJwwArray<TJwwEntLine>& a) {
-            TJwwArray<TJwwEntLine> b(20);
-            fill(b);
-            b.resize(4);
-            a.swap(b);
-        },
-    };
-    for (std::size_t u = 0; u < std::size(uses); ++u) {
-        TJwwArray<TJwwEntLine> a;
-        a.resize(1000);
-        EXPECT_TRUE(AllDefault(a)) << u;
-        fill(a);
-        uses[u](a);
-        const std::size_t kept = a.size();
-        for (const std::size_t n : {1000u, 1999u, 6000u}) {
-            a.resize(n);
-            EXPECT_TRUE(AllDefault(a, kept)) << u << " " << n;
-        }
-        for (std::size_t k = 0; k < kept; ++k) EXPECT_EQ(a[k].x1, 7.5) << u;
     }
 }
 

@@ -7,7 +7,7 @@ namespace linewidth {
 namespace {
 
 template <class Ent>
-void CountRows(const TJwwArray<Ent>& ents, int32_t n, RowValues& rows) {
+void CountRows(const std::vector<Ent>& ents, int32_t n, RowValues& rows) {
     for (int32_t i = 0; i < n; ++i) {
         const int32_t row = LtpToRow(ents[static_cast<std::size_t>(i)].att.Ltp);
         if (row > 0) ++rows[static_cast<std::size_t>(row)];

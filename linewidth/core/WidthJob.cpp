@@ -9,7 +9,7 @@ namespace linewidth {
 namespace {
 
 template <class Ent>
-void SetWidths(TJwwArray<Ent>& ents, int32_t n, const RowValues& wid) {
+void SetWidths(std::vector<Ent>& ents, int32_t n, const RowValues& wid) {
     for (int32_t i = 0; i < n; ++i) {
         TJwwEntAttr& att = ents[static_cast<std::size_t>(i)].att;
         const int32_t row = LtpToRow(att.Ltp);
