@@ -123,9 +123,11 @@ struct Layer {
     std::size_t last = 0;
     std::size_t share = 0, shares = 1;
     std::size_t at = 0;  // the entity being drawn
+    bool off = false;    // another panel's layer is shown in its place
 
     // The path data of the style, or null where another thread draws it.
     std::string* Path(const StyleKey& key, const auto& makeHead) {
+        if (off) return nullptr;
         if (lastKey.cls != nullptr && key == lastKey) return &groups[last].d;
         if (shares > 1 && StyleHash()(key) % shares != share) return nullptr;
         const auto [it, fresh] = byKey.try_emplace(key, groups.size());
@@ -134,7 +136,7 @@ struct Layer {
         last = it->second;
         return &groups[last].d;
     }
-    std::string* Loose() { return share == 0 ? &loose : nullptr; }
+    std::string* Loose() { return share == 0 && !off ? &loose : nullptr; }
 };
 
 // The layer's shares as one, in order, moved into parts.
@@ -365,6 +367,7 @@ void SvgPicture::State::Head(std::string& out) const {
     const double vh = title + ph + legend;
     out += "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
     out += "<svg xmlns=\"http://www.w3.org/2000/svg\" version=\"1.1\" xml:lang=\"ja\"";
+    if (panels == 2) out += " xmlns:xlink=\"http://www.w3.org/1999/xlink\"";
     AppendAttr(out, "width", vw, 2);
     AppendAttr(out, "height", vh, 2);
     out += " viewBox=\"0 0 ";
@@ -533,11 +536,23 @@ void SvgPicture::State::Panel(int k) {
     AppendAttr(open, "y", title, 2);
     AppendAttr(open, "width", pw, 2);
     AppendAttr(open, "height", ph, 2);
-    open +=
-        " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n<g fill=\"none\" "
-        "stroke-linecap=\"round\" stroke-linejoin=\"round\"";
-    if (Highlighting() && o.changedOnly) open += " opacity=\"0.25\"";
-    open += ">\n";
+    open += " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n";
+    // Side by side, what does not change is the same in both panels: the second shows the
+    // first's, moved by the panels' distance, and draws only what changes.
+    const bool shown = panels == 2 && k == 1;
+    if (shown) {
+        open += "<use xlink:href=\"#unchanged\"";
+        AppendAttr(open, "x", v.left - PanelView(0).left, 2);
+        open +=
+            "/>\n<g class=\"changed\" fill=\"none\" stroke-linecap=\"round\" "
+            "stroke-linejoin=\"round\">\n";
+    } else {
+        open += "<g";
+        if (panels == 2) open += " id=\"unchanged\"";
+        open += " fill=\"none\" stroke-linecap=\"round\" stroke-linejoin=\"round\"";
+        if (Highlighting() && o.changedOnly) open += " opacity=\"0.25\"";
+        open += ">\n";
+    }
     parts.push_back(std::move(open));
 
     // Solids below lines, texts on top; what changes after everything else, under its halo.
@@ -554,6 +569,7 @@ void SvgPicture::State::Panel(int k) {
             l->share = r;
             l->shares = runs;
         }
+        for (Layer* l : {&run[r].fills, &run[r].strokes, &run[r].words}) l->off = shown;
     }
     {
         std::vector<std::thread> threads;
@@ -568,13 +584,17 @@ void SvgPicture::State::Panel(int k) {
         for (Layers& r : run) shares.push_back(std::move(r.*which));
         MoveTo(shares, parts);
     };
-    layer(&Layers::fills);
-    layer(&Layers::strokes);
-    layer(&Layers::words);
+    if (!shown) {
+        layer(&Layers::fills);
+        layer(&Layers::strokes);
+        layer(&Layers::words);
+    }
     if (Highlighting()) {
-        parts.emplace_back(
-            "</g>\n<g class=\"changed\" fill=\"none\" stroke-linecap=\"round\" "
-            "stroke-linejoin=\"round\">\n");
+        if (!shown) {
+            parts.emplace_back(
+                "</g>\n<g class=\"changed\" fill=\"none\" stroke-linecap=\"round\" "
+                "stroke-linejoin=\"round\">\n");
+        }
         layer(&Layers::halos);
         layer(&Layers::changed);
     }

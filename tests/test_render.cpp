@@ -94,15 +94,22 @@ TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
     o.before = &before;
     o.sideBySide = true;
     const std::string out = Whole(jg, 1 << 16, std::move(o));
-    // Pens of 0.1 and 0.5 mm: 1.1 and 3.1 px. Both panels draw the unchanged line at 1.1 px;
-    // the changed one 1.1 px on the left and 3.1 px on the right, each in its panel's group of
-    // what changes, after everything else and over its halo.
-    EXPECT_EQ(Count(out, "stroke-width=\"1.1\""), 3u);
+    // Pens of 0.1 and 0.5 mm: 1.1 and 3.1 px. The unchanged line is drawn once at 1.1 px, and
+    // the right panel shows the left one's group of it; the changed one 1.1 px on the left and
+    // 3.1 px on the right, each in its panel's group of what changes, after everything else
+    // and over its halo.
+    EXPECT_EQ(Count(out, "stroke-width=\"1.1\""), 2u);
     EXPECT_EQ(Count(out, "stroke-width=\"3.1\""), 1u);
     EXPECT_EQ(Count(out, "class=\"halo\""), 2u);
+    EXPECT_EQ(Count(out, "<g id=\"unchanged\""), 1u);
+    EXPECT_EQ(Count(out, "<use xlink:href=\"#unchanged\""), 1u);
     const std::size_t left = out.find("class=\"changed\"");
     const std::size_t right = out.find("class=\"changed\"", left + 1);
     ASSERT_NE(right, std::string::npos);
+    EXPECT_LT(out.find("<g id=\"unchanged\""), left);
+    const std::size_t use = out.find("<use xlink:href=\"#unchanged\"");
+    EXPECT_GT(use, left);
+    EXPECT_LT(use, right);
     const std::size_t leftChanged = out.find("stroke-width=\"1.1\"", left);
     EXPECT_LT(out.find("class=\"halo\"", left), leftChanged);
     EXPECT_LT(leftChanged, right);

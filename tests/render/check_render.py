@@ -9,6 +9,7 @@ With --big only the picture of a 1,000,000-entity drawing is checked (its elemen
 size and that rsvg-convert converts it).
 """
 
+import copy
 import json
 import math
 import os
@@ -22,6 +23,7 @@ import xml.etree.ElementTree as ET
 
 CLI = SOURCE = WORK = None
 SVG = "{http://www.w3.org/2000/svg}"
+XLINK = "{http://www.w3.org/1999/xlink}"
 
 # The screen colours of the colour numbers, as red, green, blue; other numbers are black.
 SCREEN = {
@@ -186,14 +188,48 @@ def text_box(t, s):
     return hp, lp, c, sn
 
 
+def moved(g, dx):
+    """A copy of group g as a <use> moved dx to the right shows it: the absolute x of its path
+    data and of its texts' start points moved."""
+    g = copy.deepcopy(g)
+    for el in g.iter():
+        if el.get("d") is not None:
+            parts = []
+            for sub in subpaths(el.get("d")):
+                for cmd, nums in sub:
+                    nums = list(nums)
+                    for k in {"M": [0], "L": [0], "A": [5]}.get(cmd, []):
+                        nums[k] += dx
+                    parts.append(cmd + " ".join("%.6f" % v for v in nums))
+            el.set("d", "".join(parts))
+        t = el.get("transform")
+        if t is not None:
+            m = TRANSFORM.match(t)
+            el.set("transform", "translate(%.6f " % (float(m.group(1)) + dx) + t[m.end(1) + 1:])
+    return g
+
+
 class Picture:
-    """An SVG of render read back: its panels, their groups of subpaths and their texts."""
+    """An SVG of render read back: its panels, their groups of subpaths and their texts. A panel
+    that shows another's group through <use> holds that group as it is shown there."""
 
     def __init__(self, root):
         self.root = root
         self.frames = [tuple(float(r.get(a)) for a in ("x", "y", "width", "height"))
                        for r in root.iter(SVG + "rect") if r.get("class") == "frame"]
-        groups = [g for g in root.findall(SVG + "g") if g.get("class") != "legend"]
+        shown = [g for g in root if g.tag in (SVG + "g", SVG + "use") and
+                 g.get("class") != "legend"]
+        ids = {g.get("id"): g for g in shown if g.get("id") is not None}
+        self.uses = []  # (panel, the used group, x)
+        groups = []
+        for g in shown:
+            if g.tag == SVG + "use":
+                href = g.get(XLINK + "href")
+                assert href.startswith("#") and g.get("y") is None and g.get("transform") is None
+                used, dx = ids[href[1:]], float(g.get("x"))
+                self.uses.append((sum(1 for x in groups if x.get("class") != "changed"), used, dx))
+                g = moved(used, dx)
+            groups.append(g)
         self.panels = []
         k = 0
         while k < len(groups):
@@ -708,6 +744,12 @@ class WidthChange(unittest.TestCase):
         after = [a["att"]["Wid"] for a in self.after]
         check_panel(self, pic, 0, self.before, before, self.changed)
         check_panel(self, pic, 1, self.before, after, self.changed)
+        # What does not change is written once: the second panel shows the first's, moved by
+        # the distance between the frames.
+        (panel, used, dx), = pic.uses
+        self.assertEqual(panel, 1)
+        self.assertIs(used, pic.panels[0][0])
+        self.assertAlmostEqual(dx, pic.frames[1][0] - pic.frames[0][0], delta=0.005)
         titles = [t.text for t in root.iter(SVG + "text")
                   if t.text and t.text.startswith(("Before", "After"))]
         self.assertEqual(len(titles), 2)
@@ -729,11 +771,16 @@ class WidthChange(unittest.TestCase):
         self.assertEqual(len(Picture(root).panels), 1)
 
     def test_changed_only_dims_the_rest(self):
-        root, _ = render(self.sample, "--settings", self.settings, "--changed-only")
-        (base, changed), = Picture(root).panels
-        self.assertEqual(base.get("opacity"), "0.25")
-        self.assertIsNone(changed.get("opacity"))
-        self.assertTrue(Picture.paths(changed)[0])
+        for extra in ([], ["--side-by-side"]):
+            with self.subTest(extra=extra):
+                root, _ = render(self.sample, "--settings", self.settings, "--changed-only",
+                                 *extra)
+                panels = Picture(root).panels
+                self.assertEqual(len(panels), 1 + len(extra))
+                for base, changed in panels:
+                    self.assertEqual(base.get("opacity"), "0.25")
+                    self.assertIsNone(changed.get("opacity"))
+                    self.assertTrue(Picture.paths(changed)[0])
 
     def test_picture_options_need_settings(self):
         for flag in ("--side-by-side", "--changed-only"):
@@ -876,6 +923,11 @@ class Big(unittest.TestCase):
         self.assertLessEqual(count, 100000)
         subprocess.run(["rsvg-convert", svg, "-o", svg + ".png"], check=True)
         self.assertGreater(os.path.getsize(svg + ".png"), 10000)
+        # Side by side, what does not change is written once.
+        run("render", path, "--settings", os.path.join(SOURCE, "examples", "widths.set"),
+            "--side-by-side", "-o", svg)
+        count = sum(1 for _ in ET.iterparse(svg))
+        self.assertLessEqual(count, 100000)
 
 
 if __name__ == "__main__":
