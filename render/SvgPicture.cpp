@@ -272,7 +272,16 @@ std::string* FilledPath(Layer& l, const char* cls, int32_t rgb) {
     return l.Path(Key(cls, rgb, -1, 0), [&] { return FilledHead(cls, rgb); });
 }
 
+// Every entity asks for its colour, on every drawing thread: the colour numbers (1 to 9 and
+// 101 to 116, the rest black) are looked up in a table made once.
 int32_t Print(int32_t col) {
+    constexpr int32_t kNumbers = 128;
+    static const std::array<int32_t, kNumbers> table = [] {
+        std::array<int32_t, kNumbers> t{};
+        for (int32_t c = 0; c < kNumbers; ++c) t[c] = PrintColour(TJGdata::GetColorDisp(c));
+        return t;
+    }();
+    if (col >= 0 && col < kNumbers) return table[static_cast<std::size_t>(col)];
     return PrintColour(TJGdata::GetColorDisp(col));
 }
 
