@@ -2,6 +2,7 @@
 
 #include <oleacc.h>
 
+#include "AccessibleObject.h"
 #include "CommonControls.h"
 #include "Oleacc.h"
 #include "WinText.h"
@@ -20,42 +21,11 @@ bool IsSelf(const VARIANT& v) {
 }
 
 // Everything but the name, role and value is the system's object's.
-class Edit final : public IAccessible {
+class Edit final : public AccessibleObject {
   public:
     Edit(HWND hwnd, IAccessible* system, std::u16string name)
         : hwnd_(hwnd), system_(system), name_(std::move(name)) {}
     ~Edit() { system_->Release(); }
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
-            iid == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const long left = --refs_;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT child, BSTR* out) override {
         if (!IsSelf(child)) return system_->get_accName(child, out);
@@ -136,7 +106,6 @@ class Edit final : public IAccessible {
     }
 
   private:
-    long refs_ = 1;
     HWND hwnd_;
     IAccessible* system_;
     std::u16string name_;

@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "Accessibility.h"
+#include "AccessibleObject.h"
 #include "Oleacc.h"
 #include "StringGrid.h"
 #include "WinText.h"
@@ -36,44 +37,9 @@ RECT OnScreen(HWND hwnd, RECT r) {
     return r;
 }
 
-// IUnknown and IDispatch for the two objects below: a reader calls IAccessible's methods
-// directly, so the dispatch interface names none.
-class Object : public IAccessible {
+// What the two objects below share beyond IUnknown and IDispatch.
+class Object : public AccessibleObject {
   public:
-    virtual ~Object() = default;
-
-    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** out) override {
-        if (!out) return E_POINTER;
-        if (iid == __uuidof(IUnknown) || iid == __uuidof(IDispatch) ||
-            iid == __uuidof(IAccessible)) {
-            *out = static_cast<IAccessible*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(++refs_); }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const long left = --refs_;
-        if (left == 0) delete this;
-        return static_cast<ULONG>(left);
-    }
-
-    HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override {
-        if (!count) return E_POINTER;
-        *count = 0;
-        return S_OK;
-    }
-    HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT STDMETHODCALLTYPE Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*,
-                                     UINT*) override {
-        return E_NOTIMPL;
-    }
-
     // Neither object has help, a shortcut of its own or a default action, and names are not
     // set from outside.
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT, BSTR* help) override { return None(help); }
@@ -102,7 +68,6 @@ class Object : public IAccessible {
     }
 
   private:
-    long refs_ = 1;
 };
 
 }  // namespace
