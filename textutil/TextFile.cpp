@@ -477,9 +477,9 @@ void AppendEncoded(std::string& out, std::u16string_view text, Encoding enc) {
 }
 
 bool RoundTrips(std::u16string_view text, Encoding enc) {
+    if (IsUtf16(enc)) return true;
     std::string bytes;
     AppendEncoded(bytes, text, enc);
-    if (IsUtf16(enc)) return true;
     std::u16string again;
     DecodeLine(bytes, enc, again);
     return again == text;

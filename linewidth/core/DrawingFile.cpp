@@ -1,5 +1,8 @@
 #include "DrawingFile.h"
 
+#include <initializer_list>
+#include <utility>
+
 #include "Census.h"
 #include "Messages.h"
 #include "MyFunc.h"
@@ -8,15 +11,22 @@ namespace linewidth {
 
 namespace {
 
-// The reason with {done} and {size} filled in.
-std::u16string Reason(std::u16string_view text, const textfile::ReadResult& r) {
+// A reason with its placeholders ("{done}", ...) filled in.
+std::u16string Filled(
+    std::u16string_view text,
+    std::initializer_list<std::pair<std::u16string_view, std::u16string_view>> values) {
     std::u16string out(text);
-    for (const auto& [key, n] : {std::pair{std::u16string_view(u"{done}"), r.done},
-                                 std::pair{std::u16string_view(u"{size}"), r.size}}) {
+    for (const auto& [key, value] : values) {
         const std::size_t at = out.find(key);
-        if (at != std::u16string::npos) out.replace(at, key.size(), FromUtf8(std::to_string(n)));
+        if (at != std::u16string::npos) out.replace(at, key.size(), value);
     }
     return out;
+}
+
+// The reason with {done} and {size} filled in.
+std::u16string Reason(std::u16string_view text, const textfile::ReadResult& r) {
+    return Filled(text, {{u"{done}", FromUtf8(std::to_string(r.done))},
+                         {u"{size}", FromUtf8(std::to_string(r.size))}});
 }
 
 // The head, the file, the reason and what became of the drawing, one to a line.
@@ -99,11 +109,9 @@ std::u16string UnreadableMessage(std::u16string_view file, const textfile::ReadR
 }
 
 std::u16string OutOfReachMessage(std::u16string_view file, std::u16string_view text) {
-    std::u16string why(kWhyOutOfCodePage);
     const std::u16string cp = FromUtf8(textfile::EncodingName(textfile::Encoding::Ansi));
-    why.replace(why.find(u"{cp}"), 4, cp);
-    why.replace(why.find(u"{text}"), 6, text);
-    return Told(kMsgUnreadable, file, why);
+    return Told(kMsgUnreadable, file,
+                Filled(kWhyOutOfCodePage, {{u"{cp}", cp}, {u"{text}", text}}));
 }
 
 std::u16string UnwrittenMessage(std::u16string_view file) {
