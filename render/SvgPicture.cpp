@@ -30,10 +30,12 @@ constexpr double kHaloPx = 6;        // the highlight's band beyond the stroke
 constexpr double kDotPx = 1.5;       // a point's radius
 constexpr double kNameOffsetPx = 5;  // a block's name from its insertion point, right and up
 constexpr int32_t kInk = 0x202020;
-constexpr int32_t kOldWidthsShown = 6;
-// Below this many entities one thread draws a panel; above, up to kMostThreads share it.
+constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type end in "…"
+// Below this many entities one thread surveys and draws a panel; above, up to kMostThreads
+// share the work.
 constexpr std::size_t kThreadedFrom = 32768;
-constexpr std::size_t kMostThreads = 4;  // more earlier widths of one line type end in "…"
+constexpr std::size_t kMostThreads = 8;
+static_assert(kMostThreads <= 8, "the shares an entity falls to are the bits of one byte");
 // The view's least size against the magnitude of its coordinates: below it a double no longer
 // tells the points apart, so a single point or a drawing that small is drawn this size.
 constexpr double kLeastRelativeSize = 1e-12;
@@ -112,9 +114,12 @@ struct StyleHash {
 };
 
 // One layer of a panel: its groups, then single elements (in arrival order). A large drawing
-// is drawn by several threads at once, each walking every entity but drawing only the groups
-// whose style falls to its share, and the single elements only by the first; the shares are
-// joined by the entity that opened each group, so the bytes do not depend on the threads.
+// is drawn by several threads at once, each drawing the groups whose style falls to its share,
+// and the single elements the first; the shares are joined by the entity that opened each
+// group, so the bytes do not depend on the threads. Which shares an entity falls to is found
+// first, in runs of consecutive entities on all threads, by walking the drawing with `owners`
+// set: nothing is drawn then, the entity's shares are marked (a bit each) instead, and each
+// thread then visits only the entities of its share.
 struct Layer {
     std::unordered_map<StyleKey, std::size_t, StyleHash> byKey;
     std::vector<Group> groups;
@@ -122,21 +127,34 @@ struct Layer {
     StyleKey lastKey{nullptr, 0, 0, 0};  // neighbours often share a style
     std::size_t last = 0;
     std::size_t share = 0, shares = 1;
-    std::size_t at = 0;  // the entity being drawn
-    bool off = false;    // another panel's layer is shown in its place
+    std::size_t at = 0;         // the entity being drawn
+    bool off = false;           // another panel's layer is shown in its place
+    uint8_t* owners = nullptr;  // by entity: the shares it falls to
 
     // The path data of the style, or null where another thread draws it.
     std::string* Path(const StyleKey& key, const auto& makeHead) {
         if (off) return nullptr;
         if (lastKey.cls != nullptr && key == lastKey) return &groups[last].d;
-        if (shares > 1 && StyleHash()(key) % shares != share) return nullptr;
+        const std::size_t mine = shares > 1 ? StyleHash()(key) % shares : 0;
+        if (owners != nullptr) {
+            owners[at] |= static_cast<uint8_t>(1U << mine);
+            return nullptr;
+        }
+        if (mine != share) return nullptr;
         const auto [it, fresh] = byKey.try_emplace(key, groups.size());
         if (fresh) groups.push_back({makeHead(), {}, at});
         lastKey = key;
         last = it->second;
         return &groups[last].d;
     }
-    std::string* Loose() { return share == 0 && !off ? &loose : nullptr; }
+    std::string* Loose() {
+        if (off) return nullptr;
+        if (owners != nullptr) {
+            owners[at] |= 1;
+            return nullptr;
+        }
+        return share == 0 ? &loose : nullptr;
+    }
 };
 
 // The layer's shares as one, in order, moved into parts.
@@ -212,6 +230,27 @@ struct SvgPicture::State {
 
     double Stroke(int32_t wid) const { return std::min(PenPx(wid), maxStroke); }
 
+    std::size_t Entities() const {
+        return std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
+    }
+    // How many threads survey the drawing and draw each panel.
+    std::size_t Threads() const {
+        if (Entities() < kThreadedFrom) return 1;
+        return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
+    }
+    // fn(r, begin, end) for each of `runs` runs of the entities, each on a thread of its own.
+    template <class Fn>
+    void ForRuns(std::size_t runs, const Fn& fn) const {
+        const std::size_t n = Entities();
+        const auto bound = [&](std::size_t r) { return n / runs * r + std::min(n % runs, r); };
+        std::vector<std::thread> threads;
+        for (std::size_t r = 1; r < runs; ++r) {
+            threads.emplace_back([&, r] { fn(r, bound(r), bound(r + 1)); });
+        }
+        fn(0, bound(0), bound(1));
+        for (std::thread& t : threads) t.join();
+    }
+
     void Survey();
     double Fit(double scale, Extent& view) const;
     void Layout();
@@ -220,7 +259,9 @@ struct SvgPicture::State {
         Layer fills, strokes, words, halos, changed;
         std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
     };
-    void Draw(Layers& l, const View& v, bool earlier, std::size_t end) const;
+    // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
+    void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
+              const uint8_t* owners = nullptr, uint8_t mine = 0) const;
     void Panel(int k);
     void Tail(std::string& out) const;
     void Build();
@@ -287,35 +328,74 @@ int32_t Print(int32_t col) {
 
 }  // namespace
 
+namespace {
+
+// What the survey of a run of entities found: the first distinct earlier widths of each line
+// type in arrival order (as many as the legend keeps), so that runs join as one walk would.
+struct RunSurvey {
+    struct Seen {
+        std::vector<int32_t> was;
+        int32_t now = 0;
+        int64_t count = 0;
+    };
+    Extent ext;
+    std::vector<TextBox> boxes;
+    int64_t leftOut = 0, drawn = 0;
+    std::map<int32_t, Seen> changes;
+};
+
+}  // namespace
+
 void SvgPicture::State::Survey() {
-    for (int32_t i = 0; i < jg.EntN && static_cast<std::size_t>(i) < jg.EntNo.size(); ++i) {
-        const TJwwEntNo at = jg.EntNo[static_cast<std::size_t>(i)];
-        JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
-            using Kind = decltype(kind);
-            using T = std::decay_t<decltype(e)>;
-            if (!Fits(e)) {
-                ++leftOut;
-                return;
+    std::vector<RunSurvey> runs(Threads());
+    ForRuns(runs.size(), [&](std::size_t r, std::size_t begin, std::size_t end) {
+        RunSurvey& u = runs[r];
+        for (std::size_t i = begin; i < end; ++i) {
+            const TJwwEntNo at = jg.EntNo[i];
+            JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
+                using Kind = decltype(kind);
+                using T = std::decay_t<decltype(e)>;
+                if (!Fits(e)) {
+                    ++u.leftOut;
+                    return;
+                }
+                ++u.drawn;
+                Grow(u.ext, e);
+                if constexpr (std::is_same_v<T, TJwwEntText>) {
+                    u.boxes.push_back(BoxOf(e));
+                } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
+                    u.boxes.push_back(BoxOf(e.txt));
+                } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
+                    u.boxes.push_back(NameBox(e));
+                }
+                int32_t was = 0;
+                if (!Changed<Kind>(at.no, e, was)) return;
+                RunSurvey::Seen& c = u.changes[e.att.Ltp];
+                c.now = e.att.Wid;
+                ++c.count;
+                if (c.was.size() <= kOldWidthsShown &&
+                    std::find(c.was.begin(), c.was.end(), was) == c.was.end()) {
+                    c.was.push_back(was);
+                }
+            });
+        }
+    });
+    for (RunSurvey& u : runs) {
+        leftOut += u.leftOut;
+        drawn += u.drawn;
+        ext.Add(u.ext);
+        boxes.insert(boxes.end(), u.boxes.begin(), u.boxes.end());
+        for (const auto& [ltp, seen] : u.changes) {
+            Change& c = changes[ltp];
+            c.now = seen.now;
+            c.count += seen.count;
+            for (const int32_t was : seen.was) {
+                const auto pos = std::lower_bound(c.was.begin(), c.was.end(), was);
+                if ((pos == c.was.end() || *pos != was) && c.was.size() <= kOldWidthsShown) {
+                    c.was.insert(pos, was);
+                }
             }
-            ++drawn;
-            Grow(ext, e);
-            if constexpr (std::is_same_v<T, TJwwEntText>) {
-                boxes.push_back(BoxOf(e));
-            } else if constexpr (std::is_same_v<T, TJwwEntDim>) {
-                boxes.push_back(BoxOf(e.txt));
-            } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
-                boxes.push_back(NameBox(e));
-            }
-            int32_t was = 0;
-            if (!Changed<Kind>(at.no, e, was)) return;
-            Change& c = changes[e.att.Ltp];
-            c.now = e.att.Wid;
-            ++c.count;
-            const auto pos = std::lower_bound(c.was.begin(), c.was.end(), was);
-            if ((pos == c.was.end() || *pos != was) && c.was.size() <= kOldWidthsShown) {
-                c.was.insert(pos, was);
-            }
-        });
+        }
     }
     texts = static_cast<int64_t>(boxes.size());
 }
@@ -424,7 +504,8 @@ void SvgPicture::State::Head(std::string& out) const {
     }
 }
 
-void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t end) const {
+void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t begin,
+                             std::size_t end, const uint8_t* owners, uint8_t mine) const {
     Layer &fills = l.fills, &strokes = l.strokes, &words = l.words, &halos = l.halos,
           &changed = l.changed;
     const auto text = [&](const TextBox& b, const char* cls, int32_t rgb, std::u16string_view st) {
@@ -439,7 +520,8 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
             *d += '\n';
         }
     };
-    for (std::size_t i = 0; i < end; ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
+        if (owners != nullptr && (owners[i] & mine) == 0) continue;
         for (Layer* layer : {&fills, &strokes, &words, &halos, &changed}) layer->at = i;
         const TJwwEntNo& at = jg.EntNo[i];
         JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
@@ -566,32 +648,40 @@ void SvgPicture::State::Panel(int k) {
 
     // Solids below lines, texts on top; what changes after everything else, under its halo.
     // A large drawing is drawn by several threads, each its share of the styles (see Layer).
-    const auto entities = static_cast<std::size_t>(std::max(jg.EntN, 0));
-    const std::size_t end = std::min(entities, jg.EntNo.size());
-    const std::size_t runs =
-        end < kThreadedFrom
-            ? 1
-            : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
-    std::vector<Layers> run(runs);
-    for (std::size_t r = 0; r < runs; ++r) {
-        for (Layer* l : run[r].All()) {
-            l->share = r;
-            l->shares = runs;
+    const std::size_t end = Entities(), shares = Threads();
+    const auto setUp = [&](Layers& l, std::size_t share) {
+        for (Layer* one : l.All()) {
+            one->share = share;
+            one->shares = shares;
         }
-        for (Layer* l : {&run[r].fills, &run[r].strokes, &run[r].words}) l->off = shown;
+        for (Layer* one : {&l.fills, &l.strokes, &l.words}) one->off = shown;
+    };
+    std::vector<uint8_t> owners;
+    if (shares > 1) {
+        owners.assign(end, 0);
+        ForRuns(shares, [&](std::size_t, std::size_t begin, std::size_t stop) {
+            Layers marking;
+            setUp(marking, 0);
+            for (Layer* one : marking.All()) one->owners = owners.data();
+            Draw(marking, v, earlier, begin, stop);
+        });
     }
+    std::vector<Layers> run(shares);
+    for (std::size_t r = 0; r < shares; ++r) setUp(run[r], r);
     {
         std::vector<std::thread> threads;
-        for (std::size_t r = 1; r < runs; ++r) {
-            threads.emplace_back([&, r] { Draw(run[r], v, earlier, end); });
-        }
-        Draw(run[0], v, earlier, end);
+        const auto draw = [&](std::size_t r) {
+            Draw(run[r], v, earlier, 0, end, shares > 1 ? owners.data() : nullptr,
+                 static_cast<uint8_t>(1U << r));
+        };
+        for (std::size_t r = 1; r < shares; ++r) threads.emplace_back(draw, r);
+        draw(0);
         for (std::thread& t : threads) t.join();
     }
     const auto layer = [&](Layer Layers::*which) {
-        std::vector<Layer> shares;
-        for (Layers& r : run) shares.push_back(std::move(r.*which));
-        MoveTo(shares, parts);
+        std::vector<Layer> each;
+        for (Layers& r : run) each.push_back(std::move(r.*which));
+        MoveTo(each, parts);
     };
     if (!shown) {
         layer(&Layers::fills);

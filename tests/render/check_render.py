@@ -722,53 +722,79 @@ class OddDrawings(unittest.TestCase):
                 self.assertEqual(int(m.group(1)) + int(m.group(2)), count)
 
 
+def width_change(path, settings):
+    """The entities before and after apply with the settings, and which change their width."""
+    applied = os.path.join(WORK, "applied.txt")
+    run("apply", path, "--settings", settings, "-o", applied)
+    before = dump(path)["entities"]
+    # apply writes no blocks back: the others keep their order.
+    written = iter(dump(applied)["entities"])
+    after = [b if b["yn"] == 8 else next(written) for b in before]
+    changed = [b["yn"] in (1, 2, 3) and b["att"]["Wid"] != a["att"]["Wid"]
+               for b, a in zip(before, after)]
+    return before, after, changed
+
+
+def check_side_by_side(case, root, before, after, changed):
+    pic = Picture(root)
+    case.assertEqual(len(pic.panels), 2)
+    case.assertTrue(any(changed))
+    check_panel(case, pic, 0, before, [b["att"]["Wid"] for b in before], changed)
+    check_panel(case, pic, 1, before, [a["att"]["Wid"] for a in after], changed)
+    # What does not change is written once: the second panel shows the first's, moved by the
+    # distance between the frames.
+    (panel, used, dx), = pic.uses
+    case.assertEqual(panel, 1)
+    case.assertIs(used, pic.panels[0][0])
+    case.assertAlmostEqual(dx, pic.frames[1][0] - pic.frames[0][0], delta=0.005)
+
+
+def check_legend(case, root, before, after, changed):
+    """A row per line type that changes: the first seven distinct earlier widths met in the
+    drawing, sorted, the first six of them shown (then "…"), the new width and the count."""
+    legend = root.find(SVG + "g[@class='legend']")
+    rows = [t.text for t in legend.iter(SVG + "text")][1:-1]
+    want = {}
+    for b, a, ch in zip(before, after, changed):
+        if ch:
+            w = want.setdefault(b["att"]["Ltp"], [[], a["att"]["Wid"], 0])
+            if b["att"]["Wid"] not in w[0] and len(w[0]) < 7:
+                w[0].append(b["att"]["Wid"])
+            w[2] += 1
+    case.assertEqual(len(rows), len(want))
+    for row, (ltp, (olds, new, n)) in zip(rows, sorted(want.items())):
+        olds_text = ", ".join(str(o) for o in sorted(olds)[:6]) + (", …" if len(olds) > 6 else "")
+        case.assertTrue(row.endswith(": %s → %d (%d)" % (olds_text, new, n)), (row, ltp))
+
+
 class WidthChange(unittest.TestCase):
     def setUp(self):
         self.sample = os.path.join(SOURCE, "examples", "JWC_TEMP.TXT")
         self.settings = os.path.join(SOURCE, "examples", "widths.set")
-        applied = os.path.join(WORK, "applied.txt")
-        run("apply", self.sample, "--settings", self.settings, "-o", applied)
-        self.before = dump(self.sample)["entities"]
-        # apply writes no blocks back: the others keep their order.
-        written = iter(dump(applied)["entities"])
-        self.after = [b if b["yn"] == 8 else next(written) for b in self.before]
-        self.changed = [b["yn"] in (1, 2, 3) and b["att"]["Wid"] != a["att"]["Wid"]
-                        for b, a in zip(self.before, self.after)]
+        self.before, self.after, self.changed = width_change(self.sample, self.settings)
 
     def test_side_by_side_shows_the_widths_apply_writes(self):
         root, _ = render(self.sample, "--settings", self.settings, "--side-by-side")
-        pic = Picture(root)
-        self.assertEqual(len(pic.panels), 2)
-        self.assertTrue(any(self.changed))
-        before = [b["att"]["Wid"] for b in self.before]
-        after = [a["att"]["Wid"] for a in self.after]
-        check_panel(self, pic, 0, self.before, before, self.changed)
-        check_panel(self, pic, 1, self.before, after, self.changed)
-        # What does not change is written once: the second panel shows the first's, moved by
-        # the distance between the frames.
-        (panel, used, dx), = pic.uses
-        self.assertEqual(panel, 1)
-        self.assertIs(used, pic.panels[0][0])
-        self.assertAlmostEqual(dx, pic.frames[1][0] - pic.frames[0][0], delta=0.005)
+        check_side_by_side(self, root, self.before, self.after, self.changed)
         titles = [t.text for t in root.iter(SVG + "text")
                   if t.text and t.text.startswith(("Before", "After"))]
         self.assertEqual(len(titles), 2)
 
     def test_legend_lists_old_and_new_widths_per_line_type(self):
         root, _ = render(self.sample, "--settings", self.settings)
-        legend = root.find(SVG + "g[@class='legend']")
-        rows = [t.text for t in legend.iter(SVG + "text")][1:-1]
-        want = {}
-        for b, a, ch in zip(self.before, self.after, self.changed):
-            if ch:
-                w = want.setdefault(b["att"]["Ltp"], [set(), a["att"]["Wid"], 0])
-                w[0].add(b["att"]["Wid"])
-                w[2] += 1
-        self.assertEqual(len(rows), len(want))
-        for row, (ltp, (olds, new, n)) in zip(rows, sorted(want.items())):
-            olds_text = ", ".join(str(o) for o in sorted(olds))
-            self.assertTrue(row.endswith(": %s → %d (%d)" % (olds_text, new, n)), (row, ltp))
+        check_legend(self, root, self.before, self.after, self.changed)
         self.assertEqual(len(Picture(root).panels), 1)
+
+    def test_large_drawing_side_by_side(self):
+        # 40,000 entities of every kind: surveyed and drawn on several threads, both panels and
+        # the legend as one walk over the drawing gives them.
+        path = os.path.join(WORK, "large.txt")
+        subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
+                        "40000", "--seed", "11", "--mix", "attributes", "-o", path], check=True)
+        before, after, changed = width_change(path, self.settings)
+        root, _ = render(path, "--settings", self.settings, "--side-by-side")
+        check_side_by_side(self, root, before, after, changed)
+        check_legend(self, root, before, after, changed)
 
     def test_changed_only_dims_the_rest(self):
         for extra in ([], ["--side-by-side"]):
