@@ -27,9 +27,17 @@ bool TJGdata::SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32
     const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
     int32_t i = 0;
-    // Re-emits the next slice into the buffer and moves it out, the buffer taking the slice's
-    // old blocks; false when Escape was pressed. The closing records follow the last entity.
+    bool first = true;
+    // Re-emits the next slice into the blocks of the slice it replaces (written by now) and
+    // moves it out, leaving the buffer without blocks: two slices' blocks are all there is,
+    // not three. The first slice begins with what the buffer holds already. False when Escape
+    // was pressed. The closing records follow the last entity.
     const auto reEmit = [&](SlicedBytes::Slice& s) {
+        if (!first) {
+            std::swap(s.lines, t_Mem);
+            t_Mem.clear();
+        }
+        first = false;
         if (!ReEmitFrom(i, ov, kSliceLines)) return false;
         s.last = i == EntN;
         if (s.last) {
