@@ -14,8 +14,9 @@
 namespace {
 
 // Many chunks of lines to share between two threads, few enough that a slice stays a few
-// megabytes.
-constexpr int32_t kSliceLines = 1 << 17;
+// megabytes: two slices are held beside the store, and at twice this many lines they were 5 MB
+// more of the dense drawing's peak, for no measurable gain in time.
+constexpr int32_t kSliceLines = 1 << 16;
 // Smaller stores, a few slices' worth of lines at most, are written on one thread: starting a
 // second one costs more than it saves there.
 constexpr int32_t kAheadFrom = 1 << 15;
