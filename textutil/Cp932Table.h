@@ -18,9 +18,9 @@ namespace codec::cp932 {
 constexpr std::size_t kLeads = 60;
 constexpr std::size_t kTrails = 189;
 
-// kWritten[]: units that several sequences read as, with the bytes the system
-// writes for them, where those are not the first such sequence (single bytes first, then lead
-// and trail bytes in order).
+// kWritten[]: units that several sequences read as, with the bytes the system writes for them,
+// where those are not the first such sequence (single bytes first, then lead and trail bytes in
+// order).
 struct Written {
     char16_t unit;
     uint16_t bytes;

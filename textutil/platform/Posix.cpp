@@ -1,7 +1,6 @@
 // The platform layer on Linux and other POSIX systems: ICU for code page 932 (as "windows-31j")
 // and for upper-casing, POSIX for files.
 #include <limits.h>
-#include <malloc.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mman.h>
@@ -10,6 +9,10 @@
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt
+#endif
 
 #include <algorithm>
 #include <atomic>
