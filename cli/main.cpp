@@ -7,6 +7,7 @@
 #include "Platform.h"
 
 int main(int argc, char** argv) {
+    platform::LargeHeapPages();
     CLI::App app{
         "q907-cli: read, re-emit, draw and change line widths of exchange files (JWC_TEMP.TXT)"};
     app.set_version_flag("--version", "q907-cli " Q907_VERSION);

@@ -1,6 +1,6 @@
-// Writes textutil/Cp932Table.cpp, the text layer's built-in code page 932, from what the
-// system's converter reads and writes:
-//   build/default/bin/make-cp932-table > textutil/Cp932Table.cpp
+// Writes textutil/Cp932Data.h, the text layer's built-in code page 932, from what the system's
+// converter reads and writes:
+//   build/default/bin/make-cp932-table > textutil/Cp932Data.h
 #include <cstdio>
 #include <vector>
 
@@ -25,12 +25,13 @@ int main() {
     std::printf(
         "// Written by crosscheck/MakeCp932Table.cpp from the system's converter; see "
         "Cp932Table.h.\n"
+        "#pragma once\n\n"
         "#include \"Cp932Table.h\"\n\n"
         "namespace codec::cp932 {\n\n"
         "// clang-format off\n");
-    std::printf("const char16_t kSingles[128] = {\n");
+    std::printf("inline constexpr char16_t kSingles[128] = {\n");
     PrintUnits(std::vector<char16_t>(t.single.begin() + 0x80, t.single.end()));
-    std::printf("};\n\nconst char16_t kPairs[kLeads * kTrails] = {\n");
+    std::printf("};\n\ninline constexpr char16_t kPairs[kLeads * kTrails] = {\n");
     std::vector<char16_t> pairs;
     std::vector<uint16_t> first(65536, 0);  // the first sequence that reads as each unit
     for (unsigned b = 1; b < 0x100; ++b) {
@@ -48,17 +49,14 @@ int main() {
         }
     }
     PrintUnits(pairs);
-    std::printf("};\n\nconst Written kWritten[] = {\n");
-    std::size_t written = 0;
+    std::printf("};\n\ninline constexpr Written kWritten[] = {\n");
     for (std::size_t u = 1; u < t.encode.size(); ++u) {
         if (t.encode[u] == first[u]) continue;
         std::printf("    {0x%04X, 0x%04X},\n", static_cast<unsigned>(u),
                     static_cast<unsigned>(t.encode[u]));
-        ++written;
     }
     std::printf(
-        "};\nconst std::size_t kWrittenCount = %zu;\n\n"
+        "};\n\n"
         "// clang-format on\n\n"
-        "}  // namespace codec::cp932\n",
-        written);
+        "}  // namespace codec::cp932\n");
 }

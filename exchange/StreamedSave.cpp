@@ -14,8 +14,9 @@
 namespace {
 
 // Many chunks of lines to share between two threads, few enough that a slice stays a few
-// megabytes.
-constexpr int32_t kSliceLines = 1 << 17;
+// megabytes: two slices are held beside the store, and at twice this many lines they were 5 MB
+// more of the dense drawing's peak, for no measurable gain in time.
+constexpr int32_t kSliceLines = 1 << 16;
 // Smaller stores, a few slices' worth of lines at most, are written on one thread: starting a
 // second one costs more than it saves there.
 constexpr int32_t kAheadFrom = 1 << 15;
@@ -27,9 +28,17 @@ bool TJGdata::SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32
     const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
     int32_t i = 0;
-    // Re-emits the next slice into the buffer and moves it out, the buffer taking the slice's
-    // old blocks; false when Escape was pressed. The closing records follow the last entity.
+    bool first = true;
+    // Re-emits the next slice into the blocks of the slice it replaces (written by now) and
+    // moves it out, leaving the buffer without blocks: two slices' blocks are all there is,
+    // not three. The first slice begins with what the buffer holds already. False when Escape
+    // was pressed. The closing records follow the last entity.
     const auto reEmit = [&](SlicedBytes::Slice& s) {
+        if (!first) {
+            std::swap(s.lines, t_Mem);
+            t_Mem.clear();
+        }
+        first = false;
         if (!ReEmitFrom(i, ov, kSliceLines)) return false;
         s.last = i == EntN;
         if (s.last) {

@@ -103,9 +103,9 @@ void Compare(const Case& c) {
 }
 
 TEST(StreamedSave, WritesTheFileTheReEmissionAndTheSaveWrite) {
-    // 108,000 entities (the solids of one point are not stored), 271,558 lines, 3.8 MB: three
-    // slices. Escape is polled at every 100th entity, 1,080 times; the first slice ends near
-    // poll 520, the second near poll 1,040.
+    // 108,000 entities (the solids of one point are not stored), 271,558 lines, 3.8 MB: five
+    // slices. Escape is polled at every 100th entity, 1,080 times; the slices end near polls
+    // 260, 520, 780 and 1,040.
     const Case cases[] = {
         {"CP932", false, 0, -1, -1},
         {"UTF-8", true, 0, -1, -1},

@@ -30,8 +30,12 @@ void AppendUtf8(std::string_view bytes, std::u16string& out);
 void AppendAsUtf8(std::u16string_view text, std::string& out);
 
 // Code page 932: the bytes that start a character of two bytes, and those that may end one.
-bool IsCp932Lead(unsigned b);
-bool IsCp932Trail(unsigned b);
+constexpr bool IsCp932Lead(unsigned b) {
+    return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+constexpr bool IsCp932Trail(unsigned b) {
+    return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
 
 // What the code page reads one byte, or a lead byte with its trail byte, as: U+FFFD where it has
 // no character there. 0x80, 0xA0 and 0xFD to 0xFF read as U+0080 and U+F8F0 to U+F8F3, as

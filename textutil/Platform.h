@@ -90,4 +90,10 @@ unsigned UsableProcessors();
 // the console in UTF-8.
 void UseBinaryStdio();
 
+// Called first thing in a program: the first megabytes of the heap are backed by large pages
+// where the system gives them on request (Linux with glibc). A small drawing's store takes a
+// few hundred pages of the heap at once (each kind's first block of 1,000 entries), which the
+// system would otherwise provide a page at a time. Elsewhere nothing changes.
+void LargeHeapPages();
+
 }  // namespace platform

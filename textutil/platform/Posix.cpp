@@ -3,11 +3,16 @@
 #include <limits.h>
 #include <sched.h>
 #include <signal.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unicode/uchar.h>
 #include <unicode/ucnv.h>
 #include <unicode/utf16.h>
 #include <unistd.h>
+
+#if defined(__GLIBC__)
+#include <malloc.h>  // mallopt
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -288,5 +293,28 @@ unsigned UsableProcessors() {
 }
 
 void UseBinaryStdio() {}
+
+void LargeHeapPages() {
+#if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
+    // The heap grows by 8 MB beyond each request from now on; the first such growth is made
+    // here, and the part of it that large pages cover whole is asked for them.
+    constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;  // the x86-64 and AArch64 size
+    constexpr int kPad = 8 << 20;
+    if (::mallopt(M_TOP_PAD, kPad) == 0) return;
+    const auto begin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    // Two requests below the size malloc maps on its own, more than the heap that the start
+    // left: the heap grows. (volatile: a pair of malloc and free that nothing reads may be
+    // left out by the compiler.)
+    void* volatile first = std::malloc(std::size_t{120} << 10);
+    void* volatile second = std::malloc(std::size_t{120} << 10);
+    const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
+    std::free(second);
+    std::free(first);
+    const std::uintptr_t from = (begin + kLarge - 1) & ~(kLarge - 1);
+    const std::uintptr_t to = end & ~(kLarge - 1);
+    // Only advice: where it is refused (no transparent large pages), nothing changes.
+    if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+#endif
+}
 
 }  // namespace platform

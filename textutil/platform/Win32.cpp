@@ -256,6 +256,8 @@ unsigned UsableProcessors() {
     return n > 0 ? n : 1;
 }
 
+void LargeHeapPages() {}
+
 void UseBinaryStdio() {
     ::_setmode(::_fileno(stdin), _O_BINARY);
     ::_setmode(::_fileno(stdout), _O_BINARY);
