@@ -95,26 +95,27 @@ std::u16string NameOf(const Record& r) {
     return s;
 }
 
-// Files from this size on are read on two threads.
+// Files from this size on are read on several threads, at most this many beside the reader's.
 constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
+constexpr int kAheadThreads = 4;
 
-std::array<double, 4> PlainValues(const JwwTokenizer& tk) {
+std::array<double, 4> PlainValues(const sv* tk) {
     return {TxtToDbl(tk[0]), TxtToDbl(tk[1]), TxtToDbl(tk[2]), TxtToDbl(tk[3])};
 }
 
-// Applies the lines that a second thread reads, splits and converts ahead. False when no
-// thread could be had (nothing was read then).
+// Applies the lines that other threads read, split and convert ahead. False when no thread
+// could be had (nothing was read then).
 bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
-    LinesAhead ahead(f);
+    LinesAhead ahead(f, kAheadThreads);
     if (!ahead.Started()) return false;
-    const JwwReader::Record plain{d, rd, 4, {}};
+    const JwwReader::Record plain{d, rd, 4, nullptr, {}};
     while (const LinesAhead::Batch* b = ahead.Next()) {
         for (const LinesAhead::Line& l : b->lines) {
-            rd.done = l.done;
+            if (l.done != LinesAhead::kNoEnd) rd.done = l.done;
             if (l.plain) {
                 JwwReader::ReadPlainLine(plain, l.v);
             } else {
-                JwwReader::ReadLine(d, rd, sv(b->text).substr(l.off, l.len));
+                JwwReader::ReadTokens(d, rd, l.count, b->tokens.data() + l.first);
             }
         }
     }
@@ -166,11 +167,16 @@ void TJGdata::OpenTempBytes(std::string_view bytes) {
 
 void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
     if (std::array<double, 4> v; FourNumbers(line, v))
-        return ReadPlainLine(Record{d, st, 4, {}}, v);
+        return ReadPlainLine(Record{d, st, 4, nullptr, {}}, v);
     const int tokens = st.tk.Split(line);
-    const sv t0 = st.tk[0];
+    for (int k = 0; k < tokens; ++k) st.views[static_cast<std::size_t>(k)] = st.tk[k];
+    ReadTokens(d, st, tokens, st.views.data());
+}
+
+void JwwReader::ReadTokens(TJGdata& d, State& st, int tokens, const sv* tk) {
+    const sv t0 = tk[0];
     if (tokens == 1 && t0.empty()) return;
-    const Record r{d, st, tokens, t0};
+    const Record r{d, st, tokens, tk, t0};
     if (t0.find(u"file=") != sv::npos) {
         d.ZumenFile.assign(After(t0, 5));
         return;
@@ -185,7 +191,7 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
             }
         }
     }
-    if (tokens == 4) ReadPlainLine(r, PlainValues(st.tk));
+    if (tokens == 4) ReadPlainLine(r, PlainValues(tk));
 }
 
 bool JwwReader::FourNumbers(sv line, std::array<double, 4>& v) {
