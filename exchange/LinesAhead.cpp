@@ -5,7 +5,6 @@
 #include <system_error>
 
 #include "Platform.h"
-#include "ReaderRules.h"
 
 namespace {
 
@@ -40,6 +39,7 @@ void Add(LinesAhead::Batch& b, JwwTokenizer& tk, std::u16string_view line, std::
         b.text.append(tk[k]);
         b.ends.push_back(b.text.size());
     }
+    l.rule = JwwReader::RuleFor(l.count, tk[0]);
 }
 
 // Once b's text is complete (and no longer moves): its tokens as views of it.

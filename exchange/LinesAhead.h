@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "FileRead.h"
+#include "ReaderRules.h"
 #include "TextFile.h"
-#include "Tokenizer.h"
 
 // The size of the pieces a file is read in: big enough to make the calls few, small enough to
 // stay in the caches.
@@ -49,8 +49,11 @@ class LinesAhead {
         std::size_t done;  // bytes of the file up to the end of the line, or kNoEnd
         bool plain;        // a line of four numbers, read as v
         std::array<double, 4> v;
-        int count;  // otherwise: its tokens, the batch's tokens from `first` on
+        // Otherwise its tokens, the batch's tokens from `first` on, and what reads them
+        // (nullptr: nothing).
+        int count;
         std::size_t first;
+        const JwwReader::Rule* rule;
     };
     struct Batch {
         std::vector<Line> lines;

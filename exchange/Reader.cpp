@@ -45,10 +45,9 @@ inline int32_t Pos(sv s, sv sub) {
     return p == sv::npos ? -1 : static_cast<int32_t>(p);
 }
 
-bool Matches(const Rule& rule, const Record& r) {
-    const bool key = rule.match == Match::Exact ? r.t0 == rule.key : Begins(r.t0, rule.key);
-    return key &&
-           (rule.count == Count::Exactly ? r.tokens == rule.tokens : r.tokens >= rule.tokens);
+bool Matches(const Rule& rule, sv t0, int tokens) {
+    const bool key = rule.match == Match::Exact ? t0 == rule.key : Begins(t0, rule.key);
+    return key && (rule.count == Count::Exactly ? tokens == rule.tokens : tokens >= rule.tokens);
 }
 
 // The rules by the first character of their keyword, each list in the order of its tables:
@@ -114,8 +113,9 @@ bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
             if (l.done != LinesAhead::kNoEnd) rd.done = l.done;
             if (l.plain) {
                 JwwReader::ReadPlainLine(plain, l.v);
-            } else {
-                JwwReader::ReadTokens(d, rd, l.count, b->tokens.data() + l.first);
+            } else if (l.rule != nullptr) {
+                const sv* tk = b->tokens.data() + l.first;
+                l.rule->read(JwwReader::Record{d, rd, l.count, tk, tk[0]});
             }
         }
     }
@@ -170,28 +170,30 @@ void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
         return ReadPlainLine(Record{d, st, 4, nullptr, {}}, v);
     const int tokens = st.tk.Split(line);
     for (int k = 0; k < tokens; ++k) st.views[static_cast<std::size_t>(k)] = st.tk[k];
-    ReadTokens(d, st, tokens, st.views.data());
+    if (const Rule* rule = RuleFor(tokens, st.views[0]))
+        rule->read(Record{d, st, tokens, st.views.data(), st.views[0]});
 }
 
-void JwwReader::ReadTokens(TJGdata& d, State& st, int tokens, const sv* tk) {
-    const sv t0 = tk[0];
-    if (tokens == 1 && t0.empty()) return;
-    const Record r{d, st, tokens, tk, t0};
-    if (t0.find(u"file=") != sv::npos) {
-        d.ZumenFile.assign(After(t0, 5));
-        return;
-    }
+const Rule* JwwReader::RuleFor(int tokens, sv t0) {
+    // Two readings beside the tables: the drawing's file name, wherever the keyword token holds
+    // it, and a line of four tokens that no rule reads, which is a line of numbers.
+    static constexpr Rule kFile{u"file=", Match::Prefix, Count::AtLeast, 1,
+                                [](const Record& r) { r.d.ZumenFile.assign(After(r.t0, 5)); }};
+    static constexpr Rule kPlain{u"", Match::Exact, Count::Exactly, 4,
+                                 [](const Record& r) { ReadPlainLine(r, PlainValues(r.tk)); }};
+    if (tokens == 1 && t0.empty()) return nullptr;
+    if (t0.find(u"file=") != sv::npos) return &kFile;
     // Most of a drawing are its coordinate lines, whose first character starts no keyword.
     const std::size_t first = t0.empty() ? 0 : t0[0];
     if (first < 128) {
         const RuleIndex& index = Index();
         for (const auto* list : {&index.records[first], &index.entities[first]}) {
             for (const Rule* rule : *list) {
-                if (Matches(*rule, r)) return rule->read(r);
+                if (Matches(*rule, t0, tokens)) return rule;
             }
         }
     }
-    if (tokens == 4) ReadPlainLine(r, PlainValues(tk));
+    return tokens == 4 ? &kPlain : nullptr;
 }
 
 bool JwwReader::FourNumbers(sv line, std::array<double, 4>& v) {

@@ -50,9 +50,10 @@ struct JwwReader {
     // Reads one line: the structure records first, then the entity records, each table in its
     // order; the first rule that matches reads the record. Lines no rule matches are skipped.
     static void ReadLine(TJGdata& d, State& st, std::u16string_view line);
-    // Reads the record of a line that FourNumbers did not read, from its tokens (as the
-    // tokeniser gives them; at least one).
-    static void ReadTokens(TJGdata& d, State& st, int tokens, const std::u16string_view* tk);
+    // What reads the record of a line that FourNumbers did not read, known from its count of
+    // tokens (as the tokeniser gives them) and its keyword token alone; nullptr for a line that
+    // nothing reads.
+    static const Rule* RuleFor(int tokens, std::u16string_view t0);
     // A coordinate line the quick way: true, with its numbers in v, when the line is four
     // tokens of printable ASCII with one blank between them, no quote or equals sign, and its
     // first character starts no keyword; the tokeniser and the tables would read it the same.
