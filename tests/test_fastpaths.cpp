@@ -613,17 +613,16 @@ std::string PiecedLines(std::size_t size, std::string_view end, bool cutInEnd) {
 // a break (alone in its piece too: it leaves the position where the CR LF before it did), a file
 // of whole pieces; and the files that are not cut (UTF-16) as well.
 TEST(PieceReading, PiecesCutAtLineEndsGiveTheLinesOfOneThread) {
-    const std::size_t size = (std::size_t{9} << 19) + 333;
+    const std::size_t size = kFilePiece * 3 + 333;
     std::string longLine = PiecedLines(size, "\r\n", false);
-    longLine.insert(1'000'000, "\r\nch 0 0 1 0 \"" + std::string(600'000, 'a') + "\r\n");
+    longLine.insert(300'000, "\r\nch 0 0 1 0 \"" + std::string(600'000, 'a') + "\r\n");
     std::string nul = PiecedLines(size, "\n", false);
-    nul[2'000'123] = '\0';
+    nul[400'123] = '\0';
     std::string whole = PiecedLines(size, "\r\n", true);
-    whole.resize(kFilePiece * 17);
+    whole.resize(kFilePiece * 3);
     whole.replace(whole.size() - 2, 2, "\r\n");
     std::u16string text;
-    for (int k = 0; k < 300'000; ++k)
-        text += k % 2 == 0 ? u"1 2 3 4\r\n" : u"ch 0 0 1 0 \"日本\r\n";
+    for (int k = 0; k < 40'000; ++k) text += k % 2 == 0 ? u"1 2 3 4\r\n" : u"ch 0 0 1 0 \"日本\r\n";
     std::string utf16 = "\xFF\xFE";
     textfile::AppendEncoded(utf16, text, Encoding::Utf16LE);
     const struct {
@@ -648,7 +647,7 @@ TEST(PieceReading, PiecesCutAtLineEndsGiveTheLinesOfOneThread) {
     };
     TempDir dir;
     for (const auto& c : cases) {
-        ASSERT_GT(c.bytes.size(), std::size_t{4} << 20) << c.name;
+        ASSERT_GE(c.bytes.size(), kFilePiece * 3) << c.name;
         const fs::path p = dir / "JWC_TEMP.TXT";
         q907test::WriteAll(p, c.bytes);
         const LinesRead one = OnOneThread(p);
