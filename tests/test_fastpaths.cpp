@@ -465,7 +465,7 @@ std::string DrawingBytes(int entities, bool utf8) {
     return bytes;
 }
 
-// Reading a file in pieces, on two threads for a file this large (over 4 MB), fills the store
+// Reading a file in pieces, on several threads for a file this large (over 4 MB), fills the store
 // exactly as reading its bytes at once; the arrays, sized ahead from the reader's progress,
 // keep their block lengths; so does the output buffer.
 TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
