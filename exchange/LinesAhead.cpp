@@ -136,44 +136,59 @@ void LinesAhead::Work() {
     }
 }
 
+void LinesAhead::Buffer::Reserve(std::size_t need, std::size_t keep) {
+    if (size >= need) return;
+    const std::size_t grown = std::max(need, 2 * size);
+    auto more = std::make_unique_for_overwrite<char[]>(grown);
+    if (keep > 0) std::memcpy(more.get(), bytes.get(), keep);
+    bytes = std::move(more);
+    size = grown;
+}
+
 bool LinesAhead::TakePiece(Buffer& buf, Piece& p, JwwTokenizer& tk) {
-    while (!ended_) {
-        p.batch = Claim(pieces_);
-        if (p.batch == nullptr) break;
-        const std::size_t kept = carry_.size();
-        if (buf.size < kept + kFilePiece) {
-            buf.size = kept + kFilePiece;
-            buf.bytes = std::make_unique_for_overwrite<char[]>(buf.size);
-        }
-        char* const bytes = buf.bytes.get();
-        std::memcpy(bytes, carry_.data(), kept);
-        const std::size_t got = f_.Read(bytes + kept, kFilePiece);
-        // As on one thread, a piece that could not be read is not decoded.
-        if (!f_.result().ok()) break;
-        const std::size_t len = kept + got;
+    p.batch = ended_ ? nullptr : Claim(pieces_);
+    if (p.batch != nullptr) {
+        std::size_t len = carry_.size();
+        buf.Reserve(len + kFilePiece, 0);
+        std::memcpy(buf.bytes.get(), carry_.data(), len);
         p.from = 0;
-        if (!started_) {
-            started_ = true;
-            const std::string_view all(bytes, len);
-            p.from = len - textfile::TakeMark(all, encoding_).size();
-            if (!CutIntoPieces(encoding_)) {
-                DecodeWhole(all, tk);
-                break;
+        // A line that no piece ends yet grows in this buffer, piece by piece, until one does.
+        for (;;) {
+            buf.Reserve(len + kFilePiece, len);
+            char* const bytes = buf.bytes.get();
+            const std::size_t got = f_.Read(bytes + len, kFilePiece);
+            // As on one thread, a piece that could not be read is not decoded.
+            if (!f_.result().ok()) break;
+            const std::size_t fresh = len;
+            len += got;
+            if (!started_) {
+                started_ = true;
+                const std::string_view all(bytes, len);
+                p.from = len - textfile::TakeMark(all, encoding_).size();
+                if (!CutIntoPieces(encoding_)) {
+                    DecodeWhole(all, tk);
+                    break;
+                }
             }
+            // A NUL ends the text: nothing after the piece that holds it is read, as on one
+            // thread.
+            p.last = f_.ended() || std::memchr(bytes + fresh, 0, got) != nullptr;
+            // The bytes before the fresh ones end no line, but a CR as their last may end one
+            // now.
+            const std::size_t look = std::max(p.from, fresh > 0 ? fresh - 1 : 0);
+            const std::size_t cut = LastLineEnd(bytes + look, len - look);
+            p.to = p.last ? len : (cut == 0 ? p.from : look + cut);
+            if (p.to == p.from && !p.last) continue;
+            p.at = offset_ + p.from;
+            carry_.assign(bytes + p.to, len - p.to);
+            offset_ += p.to;
+            p.n = pieces_++;
+            if (p.last) {
+                ended_ = true;
+                End(pieces_);
+            }
+            return true;
         }
-        // A NUL ends the text: nothing after the piece that holds it is read, as on one thread.
-        p.last = f_.ended() || std::memchr(bytes + kept, 0, got) != nullptr;
-        p.to = p.last ? len : p.from + LastLineEnd(bytes + p.from, len - p.from);
-        p.at = offset_ + p.from;
-        carry_.assign(bytes + p.to, len - p.to);
-        offset_ += p.to;
-        if (p.to == p.from && !p.last) continue;  // no line ends in it yet
-        p.n = pieces_++;
-        if (p.last) {
-            ended_ = true;
-            End(pieces_);
-        }
-        return true;
     }
     ended_ = true;
     End(pieces_);

@@ -90,6 +90,9 @@ class LinesAhead {
     struct Buffer {
         std::unique_ptr<char[]> bytes;
         std::size_t size = 0;
+        // Room for `need` bytes, the first `keep` kept; it grows by doubling at least, so that a
+        // line over many pieces is copied a few times in all.
+        void Reserve(std::size_t need, std::size_t keep);
     };
 
     void Work();
