@@ -1,8 +1,9 @@
 // Reading a large file on several threads: worker threads take the file a piece at a time, each
-// piece cut at its last line end (the rest goes with the next piece), and decode its lines and
-// read the coordinate lines' numbers, several pieces at once; the reader's thread applies the
-// lines to the store in their order. A UTF-16 file, or one in a code page read through the
-// system's converter, is decoded on one of them as a whole.
+// piece cut at its last line end (the rest goes with the next piece), and decode its lines, read
+// the coordinate lines' numbers and tokenise the other lines and find the rule of each, several
+// pieces at once; the reader's thread applies the records to the store in their order. A UTF-16
+// file, or one in a code page read through the system's converter, is decoded on one of them as
+// a whole.
 #pragma once
 
 #include <array>
