@@ -45,10 +45,9 @@ inline int32_t Pos(sv s, sv sub) {
     return p == sv::npos ? -1 : static_cast<int32_t>(p);
 }
 
-bool Matches(const Rule& rule, const Record& r) {
-    const bool key = rule.match == Match::Exact ? r.t0 == rule.key : Begins(r.t0, rule.key);
-    return key &&
-           (rule.count == Count::Exactly ? r.tokens == rule.tokens : r.tokens >= rule.tokens);
+bool Matches(const Rule& rule, sv t0, int tokens) {
+    const bool key = rule.match == Match::Exact ? t0 == rule.key : Begins(t0, rule.key);
+    return key && (rule.count == Count::Exactly ? tokens == rule.tokens : tokens >= rule.tokens);
 }
 
 // The rules by the first character of their keyword, each list in the order of its tables:
@@ -95,26 +94,28 @@ std::u16string NameOf(const Record& r) {
     return s;
 }
 
-// Files from this size on are read on two threads.
+// Files from this size on are read on several threads, at most this many beside the reader's.
 constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
+constexpr int kAheadThreads = 4;
 
-std::array<double, 4> PlainValues(const JwwTokenizer& tk) {
+std::array<double, 4> PlainValues(const sv* tk) {
     return {TxtToDbl(tk[0]), TxtToDbl(tk[1]), TxtToDbl(tk[2]), TxtToDbl(tk[3])};
 }
 
-// Applies the lines that a second thread reads, splits and converts ahead. False when no
-// thread could be had (nothing was read then).
+// Applies the lines that other threads read, split and convert ahead. False when no thread
+// could be had (nothing was read then).
 bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
-    LinesAhead ahead(f);
+    LinesAhead ahead(f, kAheadThreads);
     if (!ahead.Started()) return false;
-    const JwwReader::Record plain{d, rd, 4, {}};
+    const JwwReader::Record plain{d, rd, 4, nullptr, {}};
     while (const LinesAhead::Batch* b = ahead.Next()) {
         for (const LinesAhead::Line& l : b->lines) {
-            rd.done = l.done;
+            if (l.done != LinesAhead::kNoEnd) rd.done = l.done;
             if (l.plain) {
                 JwwReader::ReadPlainLine(plain, l.v);
-            } else {
-                JwwReader::ReadLine(d, rd, sv(b->text).substr(l.off, l.len));
+            } else if (l.rule != nullptr) {
+                const sv* tk = b->tokens.data() + l.first;
+                l.rule->read(JwwReader::Record{d, rd, l.count, tk, tk[0]});
             }
         }
     }
@@ -166,26 +167,33 @@ void TJGdata::OpenTempBytes(std::string_view bytes) {
 
 void JwwReader::ReadLine(TJGdata& d, State& st, sv line) {
     if (std::array<double, 4> v; FourNumbers(line, v))
-        return ReadPlainLine(Record{d, st, 4, {}}, v);
+        return ReadPlainLine(Record{d, st, 4, nullptr, {}}, v);
     const int tokens = st.tk.Split(line);
-    const sv t0 = st.tk[0];
-    if (tokens == 1 && t0.empty()) return;
-    const Record r{d, st, tokens, t0};
-    if (t0.find(u"file=") != sv::npos) {
-        d.ZumenFile.assign(After(t0, 5));
-        return;
-    }
+    for (int k = 0; k < tokens; ++k) st.views[static_cast<std::size_t>(k)] = st.tk[k];
+    if (const Rule* rule = RuleFor(tokens, st.views[0]))
+        rule->read(Record{d, st, tokens, st.views.data(), st.views[0]});
+}
+
+const Rule* JwwReader::RuleFor(int tokens, sv t0) {
+    // Two readings beside the tables: the drawing's file name, wherever the keyword token holds
+    // it, and a line of four tokens that no rule reads, which is a line of numbers.
+    static constexpr Rule kFile{u"file=", Match::Prefix, Count::AtLeast, 1,
+                                [](const Record& r) { r.d.ZumenFile.assign(After(r.t0, 5)); }};
+    static constexpr Rule kPlain{u"", Match::Exact, Count::Exactly, 4,
+                                 [](const Record& r) { ReadPlainLine(r, PlainValues(r.tk)); }};
+    if (tokens == 1 && t0.empty()) return nullptr;
+    if (t0.find(u"file=") != sv::npos) return &kFile;
     // Most of a drawing are its coordinate lines, whose first character starts no keyword.
     const std::size_t first = t0.empty() ? 0 : t0[0];
     if (first < 128) {
         const RuleIndex& index = Index();
         for (const auto* list : {&index.records[first], &index.entities[first]}) {
             for (const Rule* rule : *list) {
-                if (Matches(*rule, r)) return rule->read(r);
+                if (Matches(*rule, t0, tokens)) return rule;
             }
         }
     }
-    if (tokens == 4) ReadPlainLine(r, PlainValues(st.tk));
+    return tokens == 4 ? &kPlain : nullptr;
 }
 
 bool JwwReader::FourNumbers(sv line, std::array<double, 4>& v) {

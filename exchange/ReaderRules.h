@@ -18,6 +18,7 @@ struct JwwReader {
     // The working state while one input is read.
     struct State {
         JwwTokenizer tk;  // the token slots, reused from line to line
+        std::array<std::u16string_view, JwwTokenizer::kSlots> views;  // the tokens of tk
         // Size of the input (0 when unknown) and the bytes read up to the current line: the
         // reader sizes the arrays ahead of their growth from them.
         std::size_t size = 0;
@@ -28,11 +29,12 @@ struct JwwReader {
     struct Record {
         TJGdata& d;
         State& st;
-        int tokens;  // how many, the keyword included
+        int tokens;                     // how many, the keyword included
+        const std::u16string_view* tk;  // the tokens, the keyword first
         std::u16string_view t0;
-        std::u16string_view Tok(int k) const { return st.tk[k]; }
-        double Real(int k) const { return TxtToDbl(st.tk[k]); }
-        int32_t Int(int k) const { return TxtToInt(st.tk[k]); }
+        std::u16string_view Tok(int k) const { return tk[k]; }
+        double Real(int k) const { return TxtToDbl(tk[k]); }
+        int32_t Int(int k) const { return TxtToInt(tk[k]); }
     };
 
     enum class Match { Exact, Prefix };
@@ -48,6 +50,10 @@ struct JwwReader {
     // Reads one line: the structure records first, then the entity records, each table in its
     // order; the first rule that matches reads the record. Lines no rule matches are skipped.
     static void ReadLine(TJGdata& d, State& st, std::u16string_view line);
+    // What reads the record of a line that FourNumbers did not read, known from its count of
+    // tokens (as the tokeniser gives them) and its keyword token alone; nullptr for a line that
+    // nothing reads.
+    static const Rule* RuleFor(int tokens, std::u16string_view t0);
     // A coordinate line the quick way: true, with its numbers in v, when the line is four
     // tokens of printable ASCII with one blank between them, no quote or equals sign, and its
     // first character starts no keyword; the tokeniser and the tables would read it the same.

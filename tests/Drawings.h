@@ -7,7 +7,7 @@
 namespace q907test {
 
 // A drawing of at least `bytes` bytes with a width record: lines and full circles of line
-// type 2 in turn. From 4 MB on the reader reads it on two threads.
+// type 2 in turn. From 4 MB on the reader reads it on several threads.
 inline std::string LinesAndCircles(std::size_t bytes) {
     std::string s = "lw10\r\nlt2\r\n";
     for (int k = 0; s.size() < bytes; ++k) {

@@ -18,10 +18,13 @@
 #include "DblFormat.h"
 #include "EntityText.h"
 #include "JwwGaibu.h"
+#include "LinesAhead.h"
 #include "MyFunc.h"
 #include "NumberRecords.h"
+#include "ReaderRules.h"
 #include "Support.h"
 #include "TextFile.h"
+#include "Tokenizer.h"
 
 namespace fs = std::filesystem;
 using q907test::ReadAll;
@@ -462,7 +465,7 @@ std::string DrawingBytes(int entities, bool utf8) {
     return bytes;
 }
 
-// Reading a file in pieces, on two threads for a file this large (over 4 MB), fills the store
+// Reading a file in pieces, on several threads for a file this large (over 4 MB), fills the store
 // exactly as reading its bytes at once; the arrays, sized ahead from the reader's progress,
 // keep their block lengths; so does the output buffer.
 TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
@@ -508,6 +511,159 @@ TEST(PieceReading, FileInPiecesFillsTheStoreAsTheBytesDo) {
         fromBytes.S_Init();
         fromBytes.S_EntAllp(-1, -1, -1, -1, -1, -1, -1, 0);
         EXPECT_EQ(fromBytes.t_Mem.size(), BlockLength(fromBytes.t_MemN));
+    }
+}
+
+// A line as the reader takes it: where the file stands after it, and its numbers or tokens.
+struct ReadLineOf {
+    std::size_t done = 0;
+    bool plain = false;
+    std::array<double, 4> v{};
+    std::vector<std::u16string> tokens;
+    bool operator==(const ReadLineOf& o) const {
+        return done == o.done && plain == o.plain &&
+               (!plain || std::memcmp(v.data(), o.v.data(), sizeof v) == 0) && tokens == o.tokens;
+    }
+};
+struct LinesRead {
+    std::vector<ReadLineOf> lines;
+    Encoding enc{};
+    textfile::ReadResult result;
+};
+
+// The file read on one thread, as the reader does below 4 MB.
+LinesRead OnOneThread(const fs::path& p) {
+    LinesRead r;
+    textfile::FileReader f(p);
+    textfile::LineDecoder dec;
+    JwwTokenizer tk;
+    const auto take = [&](std::u16string_view line) {
+        ReadLineOf& l = r.lines.emplace_back();
+        l.done = dec.position();
+        l.plain = JwwReader::FourNumbers(line, l.v);
+        if (l.plain) return;
+        const int n = tk.Split(line);
+        for (int k = 0; k < n; ++k) l.tokens.emplace_back(tk[k]);
+    };
+    FeedFile(f, dec, take, [] { return false; });
+    r.enc = dec.encoding();
+    r.result = f.result();
+    return r;
+}
+
+// The file read ahead on up to `threads` threads; false when none could be had.
+bool Ahead(const fs::path& p, int threads, LinesRead& r) {
+    textfile::FileReader f(p);
+    {
+        LinesAhead ahead(f, threads);
+        if (!ahead.Started()) return false;
+        std::size_t done = 0;
+        while (const LinesAhead::Batch* b = ahead.Next()) {
+            for (const LinesAhead::Line& l : b->lines) {
+                if (l.done != LinesAhead::kNoEnd) done = l.done;
+                ReadLineOf& got = r.lines.emplace_back();
+                got.done = done;
+                got.plain = l.plain;
+                if (l.plain) {
+                    got.v = l.v;
+                } else {
+                    for (int k = 0; k < l.count; ++k)
+                        got.tokens.emplace_back(b->tokens[l.first + static_cast<std::size_t>(k)]);
+                }
+            }
+        }
+        r.enc = ahead.encoding();
+    }
+    r.result = f.result();
+    return true;
+}
+
+// Lines up to `size` bytes, each of kinds the reader tells apart, each followed by `end`; where
+// a piece of the file ends (every 256 KB), the line before is padded so that the piece ends just
+// after the first byte of its line end (a CR LF cut in two), or just before it.
+std::string PiecedLines(std::size_t size, std::string_view end, bool cutInEnd) {
+    static const char* const kLines[] = {"1 2 3 4",
+                                         "-12.5 7 0.25 1e3",
+                                         "ci 1 2 3",
+                                         "lt5",
+                                         "ch 0 0 1 0 \"\x93\xfa\x96\x7b",
+                                         "1 2 3",
+                                         "pl",
+                                         "#"};
+    std::string s;
+    std::size_t piece = kFilePiece;
+    for (std::size_t k = 0; s.size() < size; ++k) {
+        std::string line = kLines[k % std::size(kLines)];
+        const std::size_t at = piece - (cutInEnd ? 1 : 0);
+        if (s.size() + line.size() + end.size() > at) {
+            line = "x" + std::string(at - s.size() > 1 ? at - s.size() - 1 : 0, 'y');
+            if (s.size() + line.size() != at) line.clear();
+            piece += kFilePiece;
+        }
+        s += line;
+        s += end;
+    }
+    return s;
+}
+
+// The pieces of a large file, cut at line ends and read on several threads, give the lines, the
+// positions and the read result of reading it on one, wherever a piece ends: in the middle of a
+// CR LF, just before a line end, with lone CRs or LFs, in a line longer than two pieces, before
+// the first line end, with a NUL part way (nothing after its piece is read), a last line without
+// a break (alone in its piece too: it leaves the position where the CR LF before it did), a file
+// of whole pieces; and the files that are not cut (UTF-16) as well.
+TEST(PieceReading, PiecesCutAtLineEndsGiveTheLinesOfOneThread) {
+    const std::size_t size = kFilePiece * 3 + 333;
+    std::string longLine = PiecedLines(size, "\r\n", false);
+    longLine.insert(300'000, "\r\nch 0 0 1 0 \"" + std::string(600'000, 'a') + "\r\n");
+    std::string nul = PiecedLines(size, "\n", false);
+    nul[400'123] = '\0';
+    std::string whole = PiecedLines(size, "\r\n", true);
+    whole.resize(kFilePiece * 3);
+    whole.replace(whole.size() - 2, 2, "\r\n");
+    std::u16string text;
+    for (int k = 0; k < 40'000; ++k) text += k % 2 == 0 ? u"1 2 3 4\r\n" : u"ch 0 0 1 0 \"日本\r\n";
+    std::string utf16 = "\xFF\xFE";
+    textfile::AppendEncoded(utf16, text, Encoding::Utf16LE);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"CR LF cut in two", PiecedLines(size, "\r\n", true)},
+        {"cut before CR LF", PiecedLines(size, "\r\n", false)},
+        {"lone CR cut after", PiecedLines(size, "\r", false)},
+        {"lone CR at a piece's end", PiecedLines(size, "\r", true)},
+        {"lone LF", PiecedLines(size, "\n", true)},
+        {"UTF-8 with its mark", "\xEF\xBB\xBF" + PiecedLines(size, "\r\n", true)},
+        {"a line over two pieces", longLine},
+        {"no line end in the first pieces",
+         std::string(700'000, 'z') + PiecedLines(size, "\n", false)},
+        {"a NUL part way", nul},
+        {"last line without a break", PiecedLines(size, "\r\n", false) + "ci 1 2 3"},
+        {"whole pieces", whole},
+        {"a last line alone in its piece", whole + "ci 1 2 3"},
+        {"a NUL in a piece's first line", whole + "ci 1 2 3" + std::string(1, '\0') + "ci 4 5 6"},
+        {"UTF-16", utf16},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        ASSERT_GE(c.bytes.size(), kFilePiece * 3) << c.name;
+        const fs::path p = dir / "JWC_TEMP.TXT";
+        q907test::WriteAll(p, c.bytes);
+        const LinesRead one = OnOneThread(p);
+        for (const int threads : {1, 4}) {
+            LinesRead ahead;
+            if (!Ahead(p, threads, ahead)) GTEST_SKIP() << "no second thread here";
+            EXPECT_EQ(ahead.enc, one.enc) << c.name;
+            EXPECT_EQ(ahead.result.done, one.result.done) << c.name;
+            EXPECT_EQ(ahead.result.hash, one.result.hash) << c.name;
+            ASSERT_EQ(ahead.lines.size(), one.lines.size()) << c.name << ", " << threads;
+            std::size_t wrong = 0;
+            for (std::size_t k = 0; k < one.lines.size(); ++k) {
+                if (!(ahead.lines[k] == one.lines[k]) && ++wrong <= 3)
+                    ADD_FAILURE() << c.name << ", " << threads << " threads: line " << k;
+            }
+        }
     }
 }
 

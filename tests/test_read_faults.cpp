@@ -51,7 +51,7 @@ class ReadFaults : public ::testing::Test {
 
 struct FaultCase {
     const char* name;
-    std::size_t size;  // of the drawing: the large one is read on two threads
+    std::size_t size;  // of the drawing: the large one is read on several threads
     std::size_t at;    // bytes read when the fault strikes
     ReadFault fault;
 };
@@ -60,10 +60,10 @@ const FaultCase kFaultCases[] = {
     {"error before the first byte", 3000, 0, ReadFault::ReadError},
     {"error part way, one thread", std::size_t{3} << 20, std::size_t{1} << 20,
      ReadFault::ReadError},
-    {"error part way, two threads", std::size_t{12} << 20, std::size_t{5} << 20,
+    {"error part way, several threads", std::size_t{12} << 20, std::size_t{5} << 20,
      ReadFault::ReadError},
     {"shrinks part way, one thread", std::size_t{3} << 20, std::size_t{1} << 20, ReadFault::Shrank},
-    {"shrinks part way, two threads", std::size_t{12} << 20, std::size_t{5} << 20,
+    {"shrinks part way, several threads", std::size_t{12} << 20, std::size_t{5} << 20,
      ReadFault::Shrank},
     {"shrinks to nothing", std::size_t{12} << 20, 0, ReadFault::Shrank},
 };
@@ -121,7 +121,7 @@ TEST_F(ReadFaults, NoCommandActsOnPartOfADrawing) {
     }
 }
 
-// Without faults the same drawings are read whole, on one thread and on two.
+// Without faults the same drawings are read whole, on one thread and on several.
 TEST_F(ReadFaults, SoundReadsOfTheSameDrawings) {
     const fs::path file = dir_ / "JWC_TEMP.TXT";
     for (const std::size_t size : {std::size_t{3000}, std::size_t{12} << 20}) {

@@ -90,25 +90,6 @@ bool IsUtf16(Encoding e) {
     return e == Encoding::Utf16LE || e == Encoding::Utf16BE;
 }
 
-// The byte-order mark at the start of a file decides its encoding; without one it is the
-// system's code page. Gives the bytes after the mark.
-std::string_view TakeMark(std::string_view bytes, Encoding& enc) {
-    constexpr struct {
-        std::string_view mark;
-        Encoding enc;
-    } kMarks[] = {{"\xEF\xBB\xBF", Encoding::Utf8},
-                  {"\xFF\xFE", Encoding::Utf16LE},
-                  {"\xFE\xFF", Encoding::Utf16BE}};
-    for (const auto& m : kMarks) {
-        if (bytes.substr(0, m.mark.size()) == m.mark) {
-            enc = m.enc;
-            return bytes.substr(m.mark.size());
-        }
-    }
-    enc = SystemEncoding();
-    return bytes;
-}
-
 // What stands at text[i]: no surrogate, the first of a pair, or one without its partner.
 enum class Surrogate { None, Pair, Lone };
 Surrogate SurrogateAt(std::u16string_view text, std::size_t i) {
@@ -222,6 +203,23 @@ bool ReplaceWith(const std::filesystem::path& p, Produce&& produce, KeepChanges*
 }
 
 }  // namespace
+
+std::string_view TakeMark(std::string_view bytes, Encoding& enc) {
+    constexpr struct {
+        std::string_view mark;
+        Encoding enc;
+    } kMarks[] = {{"\xEF\xBB\xBF", Encoding::Utf8},
+                  {"\xFF\xFE", Encoding::Utf16LE},
+                  {"\xFE\xFF", Encoding::Utf16BE}};
+    for (const auto& m : kMarks) {
+        if (bytes.substr(0, m.mark.size()) == m.mark) {
+            enc = m.enc;
+            return bytes.substr(m.mark.size());
+        }
+    }
+    enc = SystemEncoding();
+    return bytes;
+}
 
 Encoding SystemEncoding() {
     static const Encoding e = [] {

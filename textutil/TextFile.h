@@ -35,6 +35,10 @@ std::string EncodingName(Encoding e);
 // The byte-order mark a file in e begins with; empty for none.
 std::string_view MarkOf(Encoding e);
 
+// The encoding that the first bytes of a file (three, or all of a shorter file) tell: a
+// byte-order mark decides it, otherwise the system's code page. Gives the bytes after the mark.
+std::string_view TakeMark(std::string_view bytes, Encoding& enc);
+
 // Reads a whole file into bytes; false when it cannot be opened or read.
 bool ReadBytes(const std::filesystem::path& p, std::string& bytes);
 
@@ -68,6 +72,12 @@ void ForEachLine(std::u16string_view text, Fn&& fn) {
 // byte is ignored.
 class LineDecoder {
   public:
+    LineDecoder() = default;
+    // Decodes a part of a file that begins at the start of a line, byte `at` of the file, in a
+    // byte encoding (not UTF-16) known from the file's start; positions count from the file's
+    // start. The part's lines are the ones the whole file's decoder gives there.
+    LineDecoder(Encoding enc, std::size_t at) : enc_(enc), started_(true), fed_(at), pos_(at) {}
+
     // Passes every line that the bytes complete to fn(std::u16string_view).
     template <class Fn>
     bool Feed(std::string_view bytes, Fn&& fn) {
