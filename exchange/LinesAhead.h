@@ -21,8 +21,9 @@
 #include "TextFile.h"
 
 // The size of the pieces a file is read in: big enough to make the calls few, small enough to
-// stay in the caches.
-inline constexpr std::size_t kFilePiece = 1 << 18;
+// stay in the caches and to keep the pieces in flight on the reading threads (their bytes,
+// lines and tokens, a ring of them) at a few megabytes beside the store.
+inline constexpr std::size_t kFilePiece = 1 << 16;
 
 // Reads the file in pieces through the decoder, passing every line on to fn, until the end,
 // a fault (which the reader keeps), the end of the text, or stop() between pieces.

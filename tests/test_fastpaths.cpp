@@ -615,9 +615,11 @@ std::string PiecedLines(std::size_t size, std::string_view end, bool cutInEnd) {
 TEST(PieceReading, PiecesCutAtLineEndsGiveTheLinesOfOneThread) {
     const std::size_t size = kFilePiece * 3 + 333;
     std::string longLine = PiecedLines(size, "\r\n", false);
-    longLine.insert(300'000, "\r\nch 0 0 1 0 \"" + std::string(600'000, 'a') + "\r\n");
+    longLine.insert(
+        kFilePiece + kFilePiece / 7,
+        "\r\nch 0 0 1 0 \"" + std::string(2 * kFilePiece + kFilePiece / 4, 'a') + "\r\n");
     std::string nul = PiecedLines(size, "\n", false);
-    nul[400'123] = '\0';
+    nul[kFilePiece + kFilePiece / 2 + 123] = '\0';
     std::string whole = PiecedLines(size, "\r\n", true);
     whole.resize(kFilePiece * 3);
     whole.replace(whole.size() - 2, 2, "\r\n");
@@ -637,7 +639,7 @@ TEST(PieceReading, PiecesCutAtLineEndsGiveTheLinesOfOneThread) {
         {"UTF-8 with its mark", "\xEF\xBB\xBF" + PiecedLines(size, "\r\n", true)},
         {"a line over two pieces", longLine},
         {"no line end in the first pieces",
-         std::string(700'000, 'z') + PiecedLines(size, "\n", false)},
+         std::string(2 * kFilePiece + 2 * kFilePiece / 3, 'z') + PiecedLines(size, "\n", false)},
         {"a NUL part way", nul},
         {"last line without a break", PiecedLines(size, "\r\n", false) + "ci 1 2 3"},
         {"whole pieces", whole},
