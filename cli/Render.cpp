@@ -24,6 +24,7 @@ struct RenderOptions {
     std::string settings;
     bool sideBySide = false;
     bool changedOnly = false;
+    bool keepCovered = false;
 };
 
 // Writes the picture to out: standard output, a device or pipe as it is, or a file replaced as a
@@ -66,6 +67,7 @@ int RunRender(const RenderOptions& o) {
             return row > 0 ? linewidth::RowTitle(row) : std::u16string();
         };
     }
+    opt.keepCovered = o.keepCovered;
     render::SvgPicture pic(*jg, std::move(opt));
     return WritePicture(pic, o.out) ? 0 : 1;
 }
@@ -93,5 +95,8 @@ void AddRenderCommand(CLI::App& app, int& status) {
     cmd->add_flag("--side-by-side", o->sideBySide, "the drawing before and after, side by side")
         ->needs(settings);
     cmd->add_flag("--changed-only", o->changedOnly, "dim what does not change")->needs(settings);
+    cmd->add_flag("--keep-covered", o->keepCovered,
+                  "draw every entity: from 32768 entities, what later paint covers wholly is "
+                  "left out (no pixel changes, the picture opens faster)");
     cmd->callback([o, &status] { status = RunRender(*o); });
 }

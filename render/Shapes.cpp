@@ -289,16 +289,20 @@ void DotPath(std::string& d, const View& v, double x, double y, double r) {
     d += " 0Z";
 }
 
-void MarkPath(std::string& d, const View& v, const TJwwEntMark& e) {
+double MarkArmPx(const TJwwEntMark& e) {
     const double bai = e.bai == 0 ? 1 : std::clamp(std::fabs(e.bai), 0.25, 8.0);
-    const double r = 4 * bai / v.s;
+    return 4 * bai;
+}
+
+void MarkPath(std::string& d, const View& v, const TJwwEntMark& e) {
+    const double r = MarkArmPx(e) / v.s;
     const double c = std::cos(e.ang * kDeg) * r, s = std::sin(e.ang * kDeg) * r;
     LinePath(d, v, e.px - c, e.py - s, e.px + c, e.py + s);
     LinePath(d, v, e.px + s, e.py - c, e.px - s, e.py + c);
 }
 
 void BlockPath(std::string& d, const View& v, const TJwwEntBlk& e) {
-    const double h = 3;
+    const double h = kBlockHalfPx;
     const double x = v.X(e.px), y = v.Y(e.py);
     d += 'M';
     Px(d, x - h);

@@ -77,11 +77,15 @@ void ArcPath(std::string& d, const View& v, const TJwwEntArc& e);
 // A filled polygon through corners x, y, x, y, ..., always turning the same way so that the
 // polygons of one path add up under the nonzero rule.
 void PolygonPath(std::string& d, const View& v, const double* xy, int corners);
-// A dot of r px.
+// A point's dot: a radius of kDotPx.
+inline constexpr double kDotPx = 1.5;
 void DotPath(std::string& d, const View& v, double x, double y, double r);
-// A cross of 8 px times the mark's scale (taken within 1/4 to 8), turned by its angle.
+// A cross of 8 px times the mark's scale (taken within 1/4 to 8), turned by its angle: arms of
+// MarkArmPx each way.
+double MarkArmPx(const TJwwEntMark& e);
 void MarkPath(std::string& d, const View& v, const TJwwEntMark& e);
-// A square of 6 px with its diagonals at a block's insertion point.
+// A square of twice kBlockHalfPx with its diagonals at a block's insertion point.
+inline constexpr double kBlockHalfPx = 3;
 void BlockPath(std::string& d, const View& v, const TJwwEntBlk& e);
 
 // "sc" and "se" solids (circular): sectors, with the flag 5 closed by their chord; "so" and "sg"

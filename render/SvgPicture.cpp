@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -9,6 +10,7 @@
 #include <type_traits>
 #include <unordered_map>
 
+#include "Cover.h"
 #include "EntityKinds.h"
 #include "LineStyles.h"
 #include "MyFunc.h"
@@ -27,7 +29,6 @@ constexpr double kTitlePx = 30;      // band above the panels for their titles
 constexpr double kGapPx = 24;        // between two panels
 constexpr double kRowPx = 20;        // one line of the legend
 constexpr double kHaloPx = 6;        // the highlight's band beyond the stroke
-constexpr double kDotPx = 1.5;       // a point's radius
 constexpr double kNameOffsetPx = 5;  // a block's name from its insertion point, right and up
 constexpr int32_t kInk = 0x202020;
 constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type end in "…"
@@ -36,6 +37,8 @@ constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type 
 constexpr std::size_t kThreadedFrom = 32768;
 constexpr std::size_t kMostThreads = 8;
 static_assert(kMostThreads <= 8, "the shares an entity falls to are the bits of one byte");
+// From this many entities a panel leaves out what later paint covers wholly (Cover.h).
+constexpr std::size_t kCoverFrom = 32768;
 // The view's least size against the magnitude of its coordinates: below it a double no longer
 // tells the points apart, so a single point or a drawing that small is drawn this size.
 constexpr double kLeastRelativeSize = 1e-12;
@@ -113,13 +116,28 @@ struct StyleHash {
     }
 };
 
+// One piece of what a layer draws: the entity and its group (kLoose: a single element).
+struct Piece {
+    uint32_t entity;
+    uint32_t group;
+};
+constexpr uint32_t kLoose = UINT32_MAX;
+
+using Firsts = std::unordered_map<StyleKey, std::size_t, StyleHash>;
+
+// The bit of each layer (as Layers::All orders them) in the cover pass's marks. Texts are drawn
+// last and cover nothing, so nothing hides them.
+constexpr std::array<uint8_t, 5> kCoverBit = {1, 2, 0, 4, 8};
+
 // One layer of a panel: its groups, then single elements (in arrival order). A large drawing
 // is drawn by several threads at once, each drawing the groups whose style falls to its share,
 // and the single elements the first; the shares are joined by the entity that opened each
 // group, so the bytes do not depend on the threads. Which shares an entity falls to is found
 // first, in runs of consecutive entities on all threads, by walking the drawing with `owners`
 // set: nothing is drawn then, the entity's shares are marked (a bit each) instead, and each
-// thread then visits only the entities of its share.
+// thread then visits only the entities of its share. Walked with `pieces` set, the layer lists
+// what it would draw instead, for the cover pass; the paths that pass leaves out are marked
+// with the layer's bit in `hidden`, and their groups keep their place by `firsts`.
 struct Layer {
     std::unordered_map<StyleKey, std::size_t, StyleHash> byKey;
     std::vector<Group> groups;
@@ -130,27 +148,46 @@ struct Layer {
     std::size_t at = 0;         // the entity being drawn
     bool off = false;           // another panel's layer is shown in its place
     uint8_t* owners = nullptr;  // by entity: the shares it falls to
+    std::vector<Piece>* pieces = nullptr;
+    const uint8_t* hidden = nullptr;  // by entity: the layers whose path is left out
+    uint8_t bit = 0;                  // this layer's
+    const Firsts* firsts = nullptr;   // by style: the entity that opens its group
+
+    bool Skipped() const { return off || (hidden != nullptr && (hidden[at] & bit) != 0); }
 
     // The path data of the style, or null where another thread draws it.
     std::string* Path(const StyleKey& key, const auto& makeHead) {
-        if (off) return nullptr;
-        if (lastKey.cls != nullptr && key == lastKey) return &groups[last].d;
-        const std::size_t mine = shares > 1 ? StyleHash()(key) % shares : 0;
-        if (owners != nullptr) {
-            owners[at] |= static_cast<uint8_t>(1U << mine);
+        if (Skipped()) return nullptr;
+        if (lastKey.cls == nullptr || !(key == lastKey)) {
+            const std::size_t mine = shares > 1 ? StyleHash()(key) % shares : 0;
+            if (owners != nullptr) {
+                owners[at] |= static_cast<uint8_t>(1U << mine);
+                return nullptr;
+            }
+            if (mine != share) return nullptr;
+            const auto [it, fresh] = byKey.try_emplace(key, groups.size());
+            if (fresh) {
+                groups.push_back({pieces != nullptr ? std::string() : makeHead(),
+                                  {},
+                                  firsts != nullptr ? firsts->at(key) : at});
+            }
+            lastKey = key;
+            last = it->second;
+        }
+        if (pieces != nullptr) {
+            pieces->push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(last)});
             return nullptr;
         }
-        if (mine != share) return nullptr;
-        const auto [it, fresh] = byKey.try_emplace(key, groups.size());
-        if (fresh) groups.push_back({makeHead(), {}, at});
-        lastKey = key;
-        last = it->second;
         return &groups[last].d;
     }
     std::string* Loose() {
-        if (off) return nullptr;
+        if (Skipped()) return nullptr;
         if (owners != nullptr) {
             owners[at] |= 1;
+            return nullptr;
+        }
+        if (pieces != nullptr) {
+            pieces->push_back({static_cast<uint32_t>(at), kLoose});
             return nullptr;
         }
         return share == 0 ? &loose : nullptr;
@@ -259,6 +296,14 @@ struct SvgPicture::State {
         Layer fills, strokes, words, halos, changed;
         std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
     };
+    // What the cover pass leaves out of a panel: by entity, the bits of the layers whose path
+    // is hidden (kCoverBit); by layer, where each group stands.
+    struct Covered {
+        std::vector<uint8_t> hidden;
+        std::array<Firsts, 5> firsts;
+    };
+    bool Covering() const { return !o.keepCovered && Entities() >= kCoverFrom; }
+    void Cover(const View& v, bool earlier, bool shown, Covered& c) const;
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
     void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
               const uint8_t* owners = nullptr, uint8_t mine = 0) const;
@@ -612,6 +657,156 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
     }
 }
 
+void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& c) const {
+    // What each layer would draw, gathered in runs on all threads.
+    const std::size_t runs = Threads();
+    std::vector<Layers> gathered(runs);
+    std::vector<std::array<std::vector<Piece>, 5>> pieces(runs);
+    ForRuns(runs, [&](std::size_t r, std::size_t begin, std::size_t end) {
+        const auto all = gathered[r].All();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            all[k]->pieces = &pieces[r][k];
+            all[k]->off = kCoverBit[k] == 0 || (shown && k < 3);
+        }
+        Draw(gathered[r], v, earlier, begin, end);
+    });
+    c.hidden.assign(Entities(), 0);
+    // Each layer's pieces in the order they are painted: its groups by the entity that opens
+    // them, each group's pieces in arrival order, then the single elements.
+    std::array<std::vector<Piece>, 5> order;
+    std::array<std::vector<StyleKey>, 5> keys;  // by group in that order
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        if (kCoverBit[k] == 0) continue;
+        Firsts& firsts = c.firsts[k];
+        for (Layers& l : gathered) {
+            const Layer& one = *l.All()[k];
+            for (const auto& [key, g] : one.byKey) firsts.try_emplace(key, one.groups[g].first);
+        }
+        std::vector<std::pair<std::size_t, StyleKey>> byFirst;
+        for (const auto& [key, first] : firsts) byFirst.emplace_back(first, key);
+        std::sort(byFirst.begin(), byFirst.end(),
+                  [](const auto& a, const auto& b) { return a.first < b.first; });
+        Firsts rank;
+        for (const auto& [first, key] : byFirst) {
+            rank.emplace(key, keys[k].size());
+            keys[k].push_back(key);
+        }
+        std::vector<std::size_t> start(keys[k].size() + 1, 0);
+        std::vector<std::vector<uint32_t>> ranks(runs);
+        std::size_t loose = 0;
+        for (std::size_t r = 0; r < runs; ++r) {
+            const Layer& one = *gathered[r].All()[k];
+            ranks[r].resize(one.groups.size());
+            for (const auto& [key, g] : one.byKey) ranks[r][g] = static_cast<uint32_t>(rank[key]);
+            for (const Piece& p : pieces[r][k]) {
+                if (p.group == kLoose) {
+                    ++loose;
+                } else {
+                    ++start[ranks[r][p.group] + 1];
+                }
+            }
+        }
+        for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
+        order[k].resize(start.back() + loose);
+        std::size_t nextLoose = start.back();
+        for (std::size_t r = 0; r < runs; ++r) {
+            for (const Piece& p : pieces[r][k]) {
+                if (p.group == kLoose) {
+                    order[k][nextLoose++] = p;
+                } else {
+                    const uint32_t g = ranks[r][p.group];
+                    order[k][start[g]++] = {p.entity, g};
+                }
+            }
+            std::vector<Piece>().swap(pieces[r][k]);
+        }
+    }
+    // From the last painted to the first: the unchanged drawing, then what changes over it.
+    // The panel's rows of cells are cut into bands offered the shapes on threads of their own; a
+    // shape is hidden when no band shows it.
+    std::array<std::vector<uint8_t>, 5> seen;
+    // Each piece's reach, and how high it paints, so that a band passes over what misses it.
+    const auto reach = [&](std::size_t k, const Piece& p, const auto& fn) {
+        double half = 0;
+        bool dashed = false;
+        if (p.group != kLoose) {
+            const StyleKey& key = keys[k][p.group];
+            half = static_cast<double>(std::max<int64_t>(key.width, 0)) / 200;
+            dashed = key.ltp != 0;
+        }
+        JwwKinds::Visit(jg, jg.EntNo[p.entity], [&](auto, const auto& e) {
+            if constexpr (requires { ReachOf(v, e, half, dashed); }) {
+                fn(ReachOf(v, e, half, dashed));
+            }
+        });
+    };
+    std::array<std::vector<std::array<float, 2>>, 5> heights;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        seen[k].assign(order[k].size(), 0);
+        heights[k].resize(order[k].size());
+        const std::size_t n = order[k].size();
+        ForRuns(runs, [&](std::size_t r, std::size_t, std::size_t) {
+            // The runs of this layer's pieces, not of the entities.
+            for (std::size_t i = n * r / runs; i < n * (r + 1) / runs; ++i) {
+                reach(k, order[k][i], [&](const Reach& one) {
+                    double top = 0, bottom = 0;
+                    one.Heights(top, bottom);
+                    // A little wider than the float's rounding.
+                    heights[k][i] = {static_cast<float>(top - 0.01),
+                                     static_cast<float>(bottom + 0.01)};
+                });
+            }
+        });
+    }
+    // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
+    // panel evenly), each offered the pieces that reach it.
+    const long rows = CoverGrid::Rows(ph);
+    const long bandRows = CoverGrid::kBlockRows * 4;
+    const long bands = (rows + bandRows - 1) / bandRows;
+    const auto offer = [&](CoverGrid& grid, std::size_t k, long b) {
+        // Beyond the panel a piece shows: the bands at its edges take what lies beyond.
+        const double slack = 2 * kCellPx + CoverGrid::Margin();
+        const double top =
+            b == 0 ? -HUGE_VAL : v.top + static_cast<double>(b * bandRows) * kCellPx - slack;
+        const double bottom =
+            b == bands - 1 ? HUGE_VAL
+                           : v.top + static_cast<double>((b + 1) * bandRows) * kCellPx + slack;
+        for (std::size_t n = order[k].size(); n-- > 0;) {
+            if (heights[k][n][1] < top || heights[k][n][0] > bottom) continue;
+            reach(k, order[k][n], [&](const Reach& one) {
+                if (grid.Offer(one)) {
+                    std::atomic_ref<uint8_t>(seen[k][n]).store(1, std::memory_order_relaxed);
+                }
+            });
+        }
+    };
+    std::atomic<long> next{0};
+    const auto work = [&] {
+        for (long b = next++; b < bands; b = next++) {
+            const long from = b * bandRows, to = from + bandRows;
+            if (!shown) {
+                CoverGrid grid(v.left, v.top, pw, ph, from, to);
+                offer(grid, 1, b);
+                offer(grid, 0, b);
+            }
+            if (Highlighting()) {
+                CoverGrid grid(v.left, v.top, pw, ph, from, to);
+                offer(grid, 4, b);
+                offer(grid, 3, b);
+            }
+        }
+    };
+    std::vector<std::thread> threads;
+    for (std::size_t t = 1; t < runs; ++t) threads.emplace_back(work);
+    work();
+    for (std::thread& t : threads) t.join();
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        for (std::size_t n = 0; n < order[k].size(); ++n) {
+            if (seen[k][n] == 0) c.hidden[order[k][n].entity] |= kCoverBit[k];
+        }
+    }
+}
+
 void SvgPicture::State::Panel(int k) {
     const View v = PanelView(k);
     const bool earlier = panels == 2 && k == 0;
@@ -648,11 +843,20 @@ void SvgPicture::State::Panel(int k) {
 
     // Solids below lines, texts on top; what changes after everything else, under its halo.
     // A large drawing is drawn by several threads, each its share of the styles (see Layer).
+    // A large drawing leaves out what later paint covers wholly (Cover.h).
     const std::size_t end = Entities(), shares = Threads();
+    Covered covered;
+    if (Covering()) Cover(v, earlier, shown, covered);
     const auto setUp = [&](Layers& l, std::size_t share) {
-        for (Layer* one : l.All()) {
-            one->share = share;
-            one->shares = shares;
+        const auto all = l.All();
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            all[k]->share = share;
+            all[k]->shares = shares;
+            if (!covered.hidden.empty() && kCoverBit[k] != 0) {
+                all[k]->hidden = covered.hidden.data();
+                all[k]->bit = kCoverBit[k];
+                all[k]->firsts = &covered.firsts[k];
+            }
         }
         for (Layer* one : {&l.fills, &l.strokes, &l.words}) one->off = shown;
     };

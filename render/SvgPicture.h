@@ -31,6 +31,9 @@ struct Options {
     const EarlierWidths* before = nullptr;
     bool sideBySide = false;   // with before: the drawing before and after, side by side
     bool changedOnly = false;  // with before: what does not change is dimmed
+    // A large drawing leaves out what later paint covers wholly, which changes no pixel; with
+    // this, every entity is drawn.
+    bool keepCovered = false;
     // The name of a line type in the legend; without it, "line type N".
     std::function<std::u16string(int32_t ltp)> lineTypeName;
 };

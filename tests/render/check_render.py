@@ -502,7 +502,8 @@ def check_text(case, geo, el, t, frame):
 
 def check_against_store(case, path, *args):
     store = dump(path)
-    root, data = render(path, *args)
+    # Every entity, also what later paint covers (that is left out of large drawings).
+    root, data = render(path, "--keep-covered", *args)
     case.assertTrue(data.startswith(b'<?xml version="1.0" encoding="UTF-8"?>'))
     case.assertNotIn(b"<script", data)
     case.assertNotIn(b"href", data)
@@ -792,7 +793,7 @@ class WidthChange(unittest.TestCase):
         subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
                         "40000", "--seed", "11", "--mix", "attributes", "-o", path], check=True)
         before, after, changed = width_change(path, self.settings)
-        root, _ = render(path, "--settings", self.settings, "--side-by-side")
+        root, _ = render(path, "--settings", self.settings, "--side-by-side", "--keep-covered")
         check_side_by_side(self, root, before, after, changed)
         check_legend(self, root, before, after, changed)
 
@@ -937,6 +938,80 @@ class Raster(unittest.TestCase):
                                    for y in range(495, 506)), 100, name)
 
 
+def all_subpaths(root):
+    """(class, stroke, width, subpath text) of every subpath of every entity element."""
+    out = []
+    for e in entity_elements(root):
+        for sub in re.findall(r"M[^M]*", e.get("d") or ""):
+            out.append((kind_of(e), e.get("stroke"), e.get("stroke-width"), sub))
+    return out
+
+
+def pixel_differences(a, b, w, h):
+    """How many pixels of two pictures differ by more than 16 levels in a channel, and the
+    largest difference."""
+    count = worst = 0
+    for y in range(h):
+        for x in range(w):
+            d = max(abs(p - q) for p, q in zip(a(x, y), b(x, y)))
+            worst = max(worst, d)
+            count += d > 16
+    return count, worst
+
+
+class Covered(unittest.TestCase):
+    """From 32768 entities, what later opaque paint covers wholly is left out."""
+
+    PADDING = 32768  # thin lines along the bottom, which nothing covers
+
+    def drawing(self, name, body):
+        pad = "".join("%d -100 %d -100\n" % (i % 100, i % 100 + 1) for i in range(self.PADDING))
+        return write(name + ".txt", "lt1\nlw0\nlc1\n" + pad + body)
+
+    def test_what_later_opaque_paint_covers(self):
+        path = self.drawing("covered", (
+            "lc3\n10 50 90 50\n"     # under the wide solid line drawn later: hidden
+            "lc4\n10 -50 90 -50\n"   # under the wide dashed line: its gaps show it
+            "lc5\n-20 51 5 51\n"     # reaches beyond the wide line's end: shows
+            "lc2\nlw3000\n0 50 100 50\n"
+            "lt2\n0 -50 100 -50\n"
+            "lt1\nlc6\nlw0\n20 50 80 50\n"  # its group is painted after the wide line: shows
+        ))
+
+        def lines(*args):
+            root, _ = render(path, *args)
+            return [(e.get("stroke"), e.get("stroke-width"), e.get("d"))
+                    for e in entity_elements(root) if kind_of(e) == "line"]
+
+        kept = lines("--keep-covered")
+        # The padding's group, then one group for each of the six in the order they open.
+        self.assertEqual(len(kept), 7)
+        self.assertEqual(len(subpaths(kept[0][2])), self.PADDING)
+        self.assertEqual(lines(), kept[:1] + kept[2:])
+    def test_no_pixel_changes(self):
+        # A generated drawing of wide pens, plain and side by side, in both renderers.
+        path = os.path.join(WORK, "cover-general.txt")
+        subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
+                        "40000", "--seed", "5", "-o", path], check=True)
+        settings = os.path.join(SOURCE, "examples", "widths.set")
+        for extra in ([], ["--settings", settings, "--side-by-side"]):
+            with self.subTest(extra=extra):
+                kept, _ = render(path, "--keep-covered", *extra, name="kept.svg")
+                left, _ = render(path, *extra, name="left.svg")
+                self.assertLess(len(all_subpaths(left)), len(all_subpaths(kept)) * 0.8)
+                w, h = int(float(kept.get("width"))), int(float(kept.get("height")))
+                for name, draw in (("rsvg", rsvg), ("chromium", lambda f: chromium(f, w, h))):
+                    a = draw(os.path.join(WORK, "kept.svg"))
+                    b = draw(os.path.join(WORK, "left.svg"))
+                    count, worst = pixel_differences(a, b, w, h)
+                    # Both renderers give a path of fewer subpaths slightly other antialiasing
+                    # on some of its edges; what shows through a gap differs far more.
+                    if name == "rsvg":
+                        self.assertEqual(count, 0, (name, worst))
+                    else:
+                        self.assertLessEqual(count, w * h // 10000, (name, count, worst))
+
+
 class Big(unittest.TestCase):
     def test_million_entities_open(self):
         path = os.path.join(WORK, "million.txt")
@@ -949,6 +1024,10 @@ class Big(unittest.TestCase):
         self.assertLessEqual(count, 100000)
         subprocess.run(["rsvg-convert", svg, "-o", svg + ".png"], check=True)
         self.assertGreater(os.path.getsize(svg + ".png"), 10000)
+        # Chromium opens it (within the helper's two minutes; bench/RESULTS.md has the time).
+        root = ET.parse(svg).getroot()
+        at = chromium(svg, int(float(root.get("width"))), int(float(root.get("height"))))
+        self.assertGreater(max(dark(at(x, 500)) for x in range(0, 1000)), 100)
         # Side by side, what does not change is written once.
         run("render", path, "--settings", os.path.join(SOURCE, "examples", "widths.set"),
             "--side-by-side", "-o", svg)

@@ -1,0 +1,402 @@
+#include "Cover.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+#include <utility>
+
+namespace render {
+
+namespace {
+
+// A cell's centre lies within this of everything in the cell.
+const double kCellReach = kCellPx * std::numbers::sqrt2 / 2;
+// How far beyond a shape a cell may be and still share a device pixel with what the shape
+// paints, and how far inside opaque paint a cell must lie for every device pixel sharing it to
+// lie wholly within that paint.
+const double kMargin = kBleedPx + kCellReach + kDevicePx * std::numbers::sqrt2 / 2;
+
+// Narrows [lo, hi] to the x where a * x + b lies within [from, to].
+void Clip(double a, double b, double from, double to, double& lo, double& hi) {
+    if (a == 0) {
+        if (b < from || b > to) hi = lo - 1;
+        return;
+    }
+    double x1 = (from - b) / a, x2 = (to - b) / a;
+    if (x1 > x2) std::swap(x1, x2);
+    lo = std::max(lo, x1);
+    hi = std::min(hi, x2);
+}
+
+// The x of the row at height yc within radius rho of (cx, cy), if any.
+bool Disc(double cx, double cy, double rho, double yc, double& lo, double& hi) {
+    const double dy = yc - cy;
+    if (rho < 0 || std::fabs(dy) > rho) return false;
+    const double dx = std::sqrt(rho * rho - dy * dy);
+    lo = cx - dx;
+    hi = cx + dx;
+    return true;
+}
+
+Reach Box(double x1, double y1, double x2, double y2, double out) {
+    Reach r;
+    r.form = Reach::Form::Box;
+    r.x1 = std::min(x1, x2) - out;
+    r.y1 = std::min(y1, y2) - out;
+    r.x2 = std::max(x1, x2) + out;
+    r.y2 = std::max(y1, y2) + out;
+    return r;
+}
+
+// The box around an ellipse of radii r and r * he about (cx, cy), in pixels.
+Reach EllipseBox(const View& v, double cx, double cy, double r, double he, double out) {
+    const double rr = std::max(std::fabs(r), std::fabs(r * he)) * v.s + out;
+    return Box(v.X(cx) - rr, v.Y(cy) - rr, v.X(cx) + rr, v.Y(cy) + rr, 0);
+}
+
+Reach Segment(const View& v, double x1, double y1, double x2, double y2, double half, bool opaque) {
+    Reach r;
+    r.form = Reach::Form::Segment;
+    r.x1 = v.X(x1);
+    r.y1 = v.Y(y1);
+    r.x2 = v.X(x2);
+    r.y2 = v.Y(y2);
+    r.half = half;
+    r.opaque = opaque;
+    return r;
+}
+
+Reach Ring(const View& v, double cx, double cy, double radius, double half, bool opaque) {
+    Reach r;
+    r.form = Reach::Form::Ring;
+    r.x1 = v.X(cx);
+    r.y1 = v.Y(cy);
+    r.r = std::fabs(radius) * v.s;
+    r.half = half;
+    r.opaque = opaque;
+    return r;
+}
+
+// A filled polygon covers when it is convex (every turn the same way).
+Reach Polygon(const View& v, const double* xy, int corners) {
+    Reach r;
+    r.form = Reach::Form::Polygon;
+    r.corners = corners;
+    for (int k = 0; k < corners; ++k) {
+        r.xy[2 * k] = v.X(xy[2 * k]);
+        r.xy[2 * k + 1] = v.Y(xy[2 * k + 1]);
+    }
+    int left = 0, right = 0;
+    for (int k = 0; k < corners; ++k) {
+        const double* a = &r.xy[2 * k];
+        const double* b = &r.xy[2 * ((k + 1) % corners)];
+        const double* c = &r.xy[2 * ((k + 2) % corners)];
+        const double turn = (b[0] - a[0]) * (c[1] - b[1]) - (b[1] - a[1]) * (c[0] - b[0]);
+        if (turn > 0) ++left;
+        if (turn < 0) ++right;
+    }
+    r.opaque = (left == corners) || (right == corners);
+    return r;
+}
+
+}  // namespace
+
+// A reach with what each row needs worked out once.
+struct CoverGrid::Shape {
+    const Reach& r;
+    double ux = 0, uy = 0, len = 0;  // Segment: its direction and length
+    double x1 = 0, x2 = 0;           // Polygon: its box
+    std::array<double, 12> edges{};  // Polygon: each edge's inward normal and offset
+    int edgeCount = 0;
+
+    explicit Shape(const Reach& reach) : r(reach) {
+        if (r.form == Reach::Form::Segment) {
+            len = std::sqrt((r.x2 - r.x1) * (r.x2 - r.x1) + (r.y2 - r.y1) * (r.y2 - r.y1));
+            if (len > 0) ux = (r.x2 - r.x1) / len, uy = (r.y2 - r.y1) / len;
+        }
+        if (r.form != Reach::Form::Polygon) return;
+        double area = 0;
+        x1 = HUGE_VAL, x2 = -HUGE_VAL;
+        for (int k = 0; k < r.corners; ++k) {
+            const int n = (k + 1) % r.corners;
+            area += r.xy[2 * k] * r.xy[2 * n + 1] - r.xy[2 * n] * r.xy[2 * k + 1];
+            x1 = std::min(x1, r.xy[2 * k]);
+            x2 = std::max(x2, r.xy[2 * k]);
+        }
+        const double side = area > 0 ? 1 : -1;
+        for (int k = 0; k < r.corners; ++k) {
+            const int n = (k + 1) % r.corners;
+            const double ax = r.xy[2 * k], ay = r.xy[2 * k + 1];
+            const double ex = r.xy[2 * n] - ax, ey = r.xy[2 * n + 1] - ay;
+            const double l = std::hypot(ex, ey);
+            if (l == 0) continue;
+            const double nx = -ey / l * side, ny = ex / l * side;
+            edges[3 * edgeCount] = nx;
+            edges[3 * edgeCount + 1] = ny;
+            edges[3 * edgeCount + 2] = nx * ax + ny * ay;
+            ++edgeCount;
+        }
+    }
+
+    // The spans of the row at height yc within `grow` of the shape (grow < 0: that far inside
+    // it); at most two.
+    int Spans(double yc, double grow, Span* out) const {
+        switch (r.form) {
+            case Reach::Form::Box:
+                if (yc < r.y1 - grow || yc > r.y2 + grow) return 0;
+                out[0] = {r.x1 - grow, r.x2 + grow};
+                return 1;
+            case Reach::Form::Segment: {
+                // The stroke with round caps: a capsule; its body, then the discs at its ends.
+                const double rho = r.half + grow;
+                if (rho < 0) return 0;
+                double a = HUGE_VAL, b = -HUGE_VAL;
+                if (len > 0) {
+                    double lo = -HUGE_VAL, hi = HUGE_VAL;
+                    Clip(ux, (yc - r.y1) * uy - r.x1 * ux, 0, len, lo, hi);
+                    Clip(-uy, (yc - r.y1) * ux + r.x1 * uy, -rho, rho, lo, hi);
+                    if (lo <= hi) a = lo, b = hi;
+                }
+                double lo = 0, hi = 0;
+                if (Disc(r.x1, r.y1, rho, yc, lo, hi)) a = std::min(a, lo), b = std::max(b, hi);
+                if (Disc(r.x2, r.y2, rho, yc, lo, hi)) a = std::min(a, lo), b = std::max(b, hi);
+                if (a > b) return 0;
+                out[0] = {a, b};
+                return 1;
+            }
+            case Reach::Form::Ring: {
+                // Within `grow` of the stroke, or that far inside it. A radius below half the
+                // width strokes a disc whose middle may be left open.
+                const double outer = r.r + r.half + grow;
+                const double inner = (grow >= 0 ? r.r - r.half : std::fabs(r.r - r.half)) - grow;
+                double olo = 0, ohi = 0, ilo = 0, ihi = 0;
+                if (!Disc(r.x1, r.y1, outer, yc, olo, ohi)) return 0;
+                if (inner <= 0 || !Disc(r.x1, r.y1, inner, yc, ilo, ihi)) {
+                    out[0] = {olo, ohi};
+                    return 1;
+                }
+                out[0] = {olo, ilo};
+                out[1] = {ihi, ohi};
+                return 2;
+            }
+            case Reach::Form::Polygon: {
+                if (grow >= 0) {
+                    // Within its box: a polygon covers only where it is convex.
+                    out[0] = {x1 - grow, x2 + grow};
+                    return 1;
+                }
+                double lo = -HUGE_VAL, hi = HUGE_VAL;
+                for (int k = 0; k < edgeCount && lo <= hi; ++k) {
+                    const double* e = &edges[3 * static_cast<std::size_t>(k)];
+                    Clip(e[0], e[1] * yc - e[2], -grow, HUGE_VAL, lo, hi);
+                }
+                if (lo > hi) return 0;
+                out[0] = {lo, hi};
+                return 1;
+            }
+        }
+        return 0;
+    }
+
+    // Where the rows from yTop to yBottom may meet the shape within `grow`: for a convex shape
+    // its slab's extremes lie on the slab's edges or at its own leftmost and rightmost points.
+    bool Extent(double yTop, double yBottom, double grow, Span& out) const {
+        double a = HUGE_VAL, b = -HUGE_VAL;
+        const auto add = [&](double lo, double hi) { a = std::min(a, lo), b = std::max(b, hi); };
+        for (const double y : {yTop, yBottom}) {
+            Span s[2];
+            const int n = Spans(y, grow, s);
+            if (n > 0) add(s[0].x1, s[n - 1].x2);
+        }
+        const auto within = [&](double y) { return y >= yTop && y <= yBottom; };
+        switch (r.form) {
+            case Reach::Form::Box:
+                if (r.y1 - grow <= yBottom && r.y2 + grow >= yTop) add(r.x1 - grow, r.x2 + grow);
+                break;
+            case Reach::Form::Segment:
+                for (const auto& [x, y] : {std::pair{r.x1, r.y1}, std::pair{r.x2, r.y2}}) {
+                    if (within(y)) add(x - r.half - grow, x + r.half + grow);
+                }
+                break;
+            case Reach::Form::Ring:
+                if (within(r.y1)) add(r.x1 - r.r - r.half - grow, r.x1 + r.r + r.half + grow);
+                break;
+            case Reach::Form::Polygon:
+                for (int k = 0; k < r.corners; ++k) {
+                    if (within(r.xy[2 * k + 1])) add(x1 - grow, x2 + grow);
+                }
+                break;
+        }
+        if (a > b) return false;
+        out = {a, b};
+        return true;
+    }
+};
+
+long CoverGrid::Rows(double height) {
+    return std::max(1L, static_cast<long>(std::ceil(height / kCellPx)));
+}
+
+CoverGrid::CoverGrid(double left, double top, double width, double height, long from, long to)
+    : left_(left),
+      top_(top),
+      width_(width),
+      height_(height),
+      cols_(std::max(1L, static_cast<long>(std::ceil(width / kCellPx)))),
+      rows_(Rows(height)),
+      from_(std::clamp(from, 0L, rows_) / kBlockRows * kBlockRows),
+      to_(std::clamp(to, from_, rows_)),
+      cells_(static_cast<std::size_t>(cols_ * ((to_ - from_ + kBlockRows - 1) / kBlockRows)), 0) {}
+
+uint8_t* CoverGrid::Column(long j, long i) {
+    return reinterpret_cast<uint8_t*>(
+               &cells_[static_cast<std::size_t>((j - from_) / kBlockRows * cols_ + i)]) +
+           (j - from_) % kBlockRows;
+}
+
+bool CoverGrid::Cells(const Span& s, long& i1, long& i2) const {
+    const double a = std::ceil((s.x1 - left_) / kCellPx - 0.5);
+    const double b = std::floor((s.x2 - left_) / kCellPx - 0.5);
+    i1 = 0, i2 = -1;
+    if (a > b) return true;  // no cell's centre within
+    if (a < 0 || b >= static_cast<double>(cols_)) return false;
+    i1 = static_cast<long>(a), i2 = static_cast<long>(b);
+    return true;
+}
+
+bool CoverGrid::RowCovered(long j, const Span& s) {
+    long i1 = 0, i2 = 0;
+    if (!Cells(s, i1, i2)) return false;
+    for (long i = i1; i <= i2; ++i) {
+        if (*Column(j, i) == 0) return false;
+    }
+    return true;
+}
+
+bool CoverGrid::BlockCovered(long j, const Span& s) const {
+    long i1 = 0, i2 = 0;
+    if (!Cells(s, i1, i2)) return false;
+    const uint64_t* block = &cells_[static_cast<std::size_t>((j - from_) / kBlockRows * cols_)];
+    for (long i = i1; i <= i2; ++i) {
+        if (block[i] != kFullColumn) return false;
+    }
+    return true;
+}
+
+void CoverGrid::CoverRow(long j, const Span& s) {
+    // A device pixel on the panel's edge is clipped there, so nothing covers it wholly.
+    const double centre = (static_cast<double>(j) + 0.5) * kCellPx;
+    if (centre < kMargin || centre > height_ - kMargin) return;
+    const double i1 = std::max(std::ceil(std::max(s.x1 - left_, kMargin) / kCellPx - 0.5), 0.0);
+    const double i2 = std::min(std::floor(std::min(s.x2 - left_, width_ - kMargin) / kCellPx - 0.5),
+                               static_cast<double>(cols_ - 1));
+    for (auto i = static_cast<long>(i1); i <= static_cast<long>(i2); ++i) *Column(j, i) = 1;
+}
+
+void Reach::Heights(double& top, double& bottom) const {
+    switch (form) {
+        case Form::Box:
+            top = y1, bottom = y2;
+            return;
+        case Form::Segment:
+            top = std::min(y1, y2) - half, bottom = std::max(y1, y2) + half;
+            return;
+        case Form::Ring:
+            top = y1 - r - half, bottom = y1 + r + half;
+            return;
+        case Form::Polygon:
+            top = HUGE_VAL, bottom = -HUGE_VAL;
+            for (int k = 0; k < corners; ++k) {
+                top = std::min(top, xy[2 * k + 1]);
+                bottom = std::max(bottom, xy[2 * k + 1]);
+            }
+            return;
+    }
+}
+
+double CoverGrid::Margin() {
+    return kMargin;
+}
+
+bool CoverGrid::Offer(const Reach& r) {
+    const Shape shape(r);
+    // The rows whose cell centres may lie within the margin of the shape.
+    double y1 = 0, y2 = 0;
+    r.Heights(y1, y2);
+    const double j1 = std::ceil((y1 - kMargin - top_) / kCellPx - 0.5);
+    const double j2 = std::floor((y2 + kMargin - top_) / kCellPx - 0.5);
+    if (!std::isfinite(j1) || !std::isfinite(j2)) return true;
+    const auto first = static_cast<long>(j1), last = static_cast<long>(j2);
+    // Beyond the panel nothing is covered.
+    bool shows = first < 0 || last >= rows_;
+    const long top = std::max(first, from_), bottom = std::min(last, to_ - 1);
+    const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * kCellPx; };
+    // A block of rows at a time: where every column it meets is covered, its rows are.
+    for (long b = top; b <= bottom && !shows;
+         b = (b - from_) / kBlockRows * kBlockRows + from_ + kBlockRows) {
+        const long e =
+            std::min(bottom, (b - from_) / kBlockRows * kBlockRows + from_ + kBlockRows - 1);
+        Span whole{};
+        if (!shape.Extent(centre(b), centre(e), kMargin, whole) || BlockCovered(b, whole)) continue;
+        for (long j = b; j <= e && !shows; ++j) {
+            Span s[2];
+            const int n = shape.Spans(centre(j), kMargin, s);
+            for (int k = 0; k < n && !shows; ++k) shows = !RowCovered(j, s[k]);
+        }
+    }
+    if (shows && r.opaque) {
+        for (long j = top; j <= bottom; ++j) {
+            Span s[2];
+            const int n = shape.Spans(centre(j), -kMargin, s);
+            for (int k = 0; k < n; ++k) CoverRow(j, s[k]);
+        }
+    }
+    return shows;
+}
+
+Reach ReachOf(const View& v, const TJwwEntLine& e, double half, bool dashed) {
+    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, !dashed);
+}
+Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, bool dashed) {
+    return Ring(v, e.cx, e.cy, e.cr, half, !dashed);
+}
+Reach ReachOf(const View& v, const TJwwEntArc& e, double half, bool) {
+    // A circular arc lies on its circle's ring; an elliptical one within its box.
+    if (e.he == 1) return Ring(v, e.cx, e.cy, e.cr, half, false);
+    return EllipseBox(v, e.cx, e.cy, e.cr, e.he, half);
+}
+Reach ReachOf(const View& v, const TJwwEntPnt& e, double, bool) {
+    return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), kDotPx);
+}
+Reach ReachOf(const View& v, const TJwwEntMark& e, double half, bool) {
+    return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), MarkArmPx(e) + half);
+}
+Reach ReachOf(const View& v, const TJwwEntDim& e, double half, bool dashed) {
+    return ReachOf(v, e.lin, half, dashed);
+}
+Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, bool) {
+    // The square's corners are its farthest points.
+    return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), kBlockHalfPx + half);
+}
+Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, bool dashed) {
+    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, !dashed);
+}
+Reach ReachOf(const View& v, const TJwwEntSld3& e, double, bool) {
+    const double xy[6] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
+    return Polygon(v, xy, 3);
+}
+Reach ReachOf(const View& v, const TJwwEntSld4& e, double, bool) {
+    const double xy[8] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
+    return Polygon(v, xy, 4);
+}
+Reach ReachOf(const View& v, const TJwwEntSldC& e, double, bool) {
+    return EllipseBox(v, e.cx, e.cy, e.cr, e.he, 0);
+}
+Reach ReachOf(const View& v, const TJwwEntSldD& e, double, bool) {
+    // The ring lies within the larger of its two ellipses.
+    const double r = std::max(std::fabs(e.cr), std::fabs(e.ri));
+    return EllipseBox(v, e.cx, e.cy, r, e.he, 0);
+}
+
+}  // namespace render

@@ -1,0 +1,98 @@
+// What later paint covers. A picture of a large drawing paints each pixel hundreds of times
+// over, and a browser pays for every stroke it paints; a shape that later opaque paint hides
+// wholly changes no pixel and can be left out. Shapes are offered from the last painted to the
+// first to a grid of a panel's cells: a shape shows while any cell it may touch is not yet
+// covered, and opaque paint covers the cells that lie wholly inside it. Both sides keep a margin
+// for antialiasing, so a shape found hidden changes no pixel in any renderer.
+#pragma once
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <vector>
+
+#include "JwwGaibu.h"
+#include "Shapes.h"
+
+namespace render {
+
+// The side of a cell; how far a renderer's antialiasing and curve approximation reach beyond a
+// shape's edge; the largest device pixel allowed for (the picture shown at half its size), all
+// in pixels of the picture. A device pixel counts as covered only inside one opaque shape: where
+// two meet, their antialiased edges let what lies below show through the seam.
+inline constexpr double kCellPx = 2;
+inline constexpr double kBleedPx = 0.5;
+inline constexpr double kDevicePx = 2;
+
+// Where a shape paints, in pixels of the picture.
+struct Reach {
+    enum class Form : uint8_t { Box, Segment, Ring, Polygon };
+    Form form = Form::Box;
+    bool opaque = false;         // covers what lies wholly inside it
+    double x1 = 0, y1 = 0;       // Box: a corner; Segment: one end; Ring: the centre
+    double x2 = 0, y2 = 0;       // Box: the other corner; Segment: the other end
+    double r = 0;                // Ring: the radius
+    double half = 0;             // half the stroke width (0 for what is filled)
+    std::array<double, 8> xy{};  // Polygon: the corners x, y, ...
+    int corners = 0;
+
+    // How high it paints.
+    void Heights(double& top, double& bottom) const;
+};
+
+class CoverGrid {
+  public:
+    // The cells of the panel from (left, top), width by height pixels; nothing beyond it, nor
+    // on its edge, is covered. A grid may hold only the rows of cells from `from` to `to`: the
+    // bands of a panel can be offered the same shapes on threads of their own, and a shape
+    // shows when it shows in any band.
+    CoverGrid(double left, double top, double width, double height, long from = 0,
+              long to = LONG_MAX);
+    // The rows of cells of a panel that high.
+    static long Rows(double height);
+
+    // Rows of cells are kept in blocks of this many.
+    static constexpr long kBlockRows = 8;
+    // How far beyond a shape its cells reach.
+    static double Margin();
+    // Whether the shape shows above everything offered before it (within the band); if so and
+    // it is opaque, the cells it covers are covered from now on.
+    bool Offer(const Reach& r);
+
+  private:
+    struct Span {
+        double x1, x2;
+    };
+    struct Shape;
+    // The cells of a block of rows are stored column by column, a column's as one
+    // word, so that a block's columns tell at once whether they are covered.
+    static constexpr uint64_t kFullColumn = 0x0101010101010101ULL;
+    uint8_t* Column(long j, long i);
+    // The columns whose cell centres lie within the span; false where it leaves the panel.
+    bool Cells(const Span& s, long& i1, long& i2) const;
+    bool RowCovered(long j, const Span& s);
+    bool BlockCovered(long j, const Span& s) const;
+    void CoverRow(long j, const Span& s);
+
+    double left_, top_, width_, height_;
+    long cols_, rows_;
+    long from_, to_;
+    std::vector<uint64_t> cells_;
+};
+
+// The reach of an entity's one path in the strokes or fills layer, drawn `half` px wide on each
+// side of its line (0 when filled); dashed strokes and open shapes cover nothing.
+Reach ReachOf(const View& v, const TJwwEntLine& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntArc& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntPnt& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntMark& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntDim& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntSld3& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntSld4& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntSldC& e, double half, bool dashed);
+Reach ReachOf(const View& v, const TJwwEntSldD& e, double half, bool dashed);
+
+}  // namespace render
