@@ -10,6 +10,13 @@ namespace render {
 
 namespace {
 
+constexpr double kDeg = std::numbers::pi / 180;
+// How far an arc's chords may stray from it.
+constexpr double kSagittaPx = 0.25;
+// How far a renderer's measure of a curve's length, which places its dashes, may be off: a
+// pixel, and a thousandth of the length measured.
+constexpr double kMeasurePx = 1;
+constexpr double kMeasureShare = 1e-3;
 // A cell's centre lies within this of everything in the cell.
 const double kCellReach = kCellPx * std::numbers::sqrt2 / 2;
 // How far beyond a shape a cell may be and still share a device pixel with what the shape
@@ -55,7 +62,8 @@ Reach EllipseBox(const View& v, double cx, double cy, double r, double he, doubl
     return Box(v.X(cx) - rr, v.Y(cy) - rr, v.X(cx) + rr, v.Y(cy) + rr, 0);
 }
 
-Reach Segment(const View& v, double x1, double y1, double x2, double y2, double half, bool opaque) {
+Reach Segment(const View& v, double x1, double y1, double x2, double y2, double half,
+              std::span<const double> dashes) {
     Reach r;
     r.form = Reach::Form::Segment;
     r.x1 = v.X(x1);
@@ -63,18 +71,23 @@ Reach Segment(const View& v, double x1, double y1, double x2, double y2, double 
     r.x2 = v.X(x2);
     r.y2 = v.Y(y2);
     r.half = half;
-    r.opaque = opaque;
+    r.opaque = true;
+    r.dashes = dashes;
     return r;
 }
 
-Reach Ring(const View& v, double cx, double cy, double radius, double half, bool opaque) {
+Reach Ring(const View& v, double cx, double cy, double radius, double half,
+           std::span<const double> dashes, double from, double sweep) {
     Reach r;
     r.form = Reach::Form::Ring;
     r.x1 = v.X(cx);
     r.y1 = v.Y(cy);
     r.r = std::fabs(radius) * v.s;
     r.half = half;
-    r.opaque = opaque;
+    r.opaque = true;
+    r.dashes = dashes;
+    r.from = from;
+    r.sweep = sweep;
     return r;
 }
 
@@ -111,7 +124,7 @@ struct CoverGrid::Shape {
     int edgeCount = 0;
 
     explicit Shape(const Reach& reach) : r(reach) {
-        if (r.form == Reach::Form::Segment) {
+        if (r.form == Reach::Form::Segment || r.form == Reach::Form::Bar) {
             len = std::sqrt((r.x2 - r.x1) * (r.x2 - r.x1) + (r.y2 - r.y1) * (r.y2 - r.y1));
             if (len > 0) ux = (r.x2 - r.x1) / len, uy = (r.y2 - r.y1) / len;
         }
@@ -165,6 +178,17 @@ struct CoverGrid::Shape {
                 out[0] = {a, b};
                 return 1;
             }
+            case Reach::Form::Bar: {
+                // A dash: its body only, butt ends.
+                const double rho = r.half + grow;
+                if (rho < 0 || len + 2 * grow < 0) return 0;
+                double lo = -HUGE_VAL, hi = HUGE_VAL;
+                Clip(ux, (yc - r.y1) * uy - r.x1 * ux, -grow, len + grow, lo, hi);
+                Clip(-uy, (yc - r.y1) * ux + r.x1 * uy, -rho, rho, lo, hi);
+                if (lo > hi) return 0;
+                out[0] = {lo, hi};
+                return 1;
+            }
             case Reach::Form::Ring: {
                 // Within `grow` of the stroke, or that far inside it. A radius below half the
                 // width strokes a disc whose middle may be left open.
@@ -215,6 +239,7 @@ struct CoverGrid::Shape {
                 if (r.y1 - grow <= yBottom && r.y2 + grow >= yTop) add(r.x1 - grow, r.x2 + grow);
                 break;
             case Reach::Form::Segment:
+            case Reach::Form::Bar:
                 for (const auto& [x, y] : {std::pair{r.x1, r.y1}, std::pair{r.x2, r.y2}}) {
                     if (within(y)) add(x - r.half - grow, x + r.half + grow);
                 }
@@ -249,10 +274,14 @@ CoverGrid::CoverGrid(double left, double top, double width, double height, long 
       to_(std::clamp(to, from_, rows_)),
       cells_(static_cast<std::size_t>(cols_ * ((to_ - from_ + kBlockRows - 1) / kBlockRows)), 0) {}
 
-uint8_t* CoverGrid::Column(long j, long i) {
-    return reinterpret_cast<uint8_t*>(
+const uint8_t* CoverGrid::Column(long j, long i) const {
+    return reinterpret_cast<const uint8_t*>(
                &cells_[static_cast<std::size_t>((j - from_) / kBlockRows * cols_ + i)]) +
            (j - from_) % kBlockRows;
+}
+
+uint8_t* CoverGrid::Column(long j, long i) {
+    return const_cast<uint8_t*>(std::as_const(*this).Column(j, i));
 }
 
 bool CoverGrid::Cells(const Span& s, long& i1, long& i2) const {
@@ -265,7 +294,7 @@ bool CoverGrid::Cells(const Span& s, long& i1, long& i2) const {
     return true;
 }
 
-bool CoverGrid::RowCovered(long j, const Span& s) {
+bool CoverGrid::RowCovered(long j, const Span& s) const {
     long i1 = 0, i2 = 0;
     if (!Cells(s, i1, i2)) return false;
     for (long i = i1; i <= i2; ++i) {
@@ -300,6 +329,7 @@ void Reach::Heights(double& top, double& bottom) const {
             top = y1, bottom = y2;
             return;
         case Form::Segment:
+        case Form::Bar:
             top = std::min(y1, y2) - half, bottom = std::max(y1, y2) + half;
             return;
         case Form::Ring:
@@ -319,81 +349,198 @@ double CoverGrid::Margin() {
     return kMargin;
 }
 
-bool CoverGrid::Offer(const Reach& r) {
-    const Shape shape(r);
+bool CoverGrid::Rows(const Reach& r, long& top, long& bottom) const {
     // The rows whose cell centres may lie within the margin of the shape.
     double y1 = 0, y2 = 0;
     r.Heights(y1, y2);
     const double j1 = std::ceil((y1 - kMargin - top_) / kCellPx - 0.5);
     const double j2 = std::floor((y2 + kMargin - top_) / kCellPx - 0.5);
-    if (!std::isfinite(j1) || !std::isfinite(j2)) return true;
+    if (!std::isfinite(j1) || !std::isfinite(j2)) return false;
     const auto first = static_cast<long>(j1), last = static_cast<long>(j2);
+    top = std::max(first, from_), bottom = std::min(last, to_ - 1);
     // Beyond the panel nothing is covered.
-    bool shows = first < 0 || last >= rows_;
-    const long top = std::max(first, from_), bottom = std::min(last, to_ - 1);
+    return first >= 0 && last < rows_;
+}
+
+bool CoverGrid::Shows(const Reach& r) const {
+    const Shape shape(r);
+    long top = 0, bottom = 0;
+    if (!Rows(r, top, bottom)) return true;
     const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * kCellPx; };
     // A block of rows at a time: where every column it meets is covered, its rows are.
-    for (long b = top; b <= bottom && !shows;
+    for (long b = top; b <= bottom;
          b = (b - from_) / kBlockRows * kBlockRows + from_ + kBlockRows) {
         const long e =
             std::min(bottom, (b - from_) / kBlockRows * kBlockRows + from_ + kBlockRows - 1);
         Span whole{};
         if (!shape.Extent(centre(b), centre(e), kMargin, whole) || BlockCovered(b, whole)) continue;
-        for (long j = b; j <= e && !shows; ++j) {
+        for (long j = b; j <= e; ++j) {
             Span s[2];
             const int n = shape.Spans(centre(j), kMargin, s);
-            for (int k = 0; k < n && !shows; ++k) shows = !RowCovered(j, s[k]);
+            for (int k = 0; k < n; ++k) {
+                if (!RowCovered(j, s[k])) return true;
+            }
         }
     }
-    if (shows && r.opaque) {
-        for (long j = top; j <= bottom; ++j) {
-            Span s[2];
-            const int n = shape.Spans(centre(j), -kMargin, s);
-            for (int k = 0; k < n; ++k) CoverRow(j, s[k]);
-        }
+    return false;
+}
+
+bool CoverGrid::Offer(const Reach& r) {
+    const bool arc = r.form == Reach::Form::Ring && r.sweep < 360;
+    bool shows = false;
+    if (arc) {
+        // An arc lies within its chords' strokes widened by their sagitta.
+        Chords(r, r.half + kSagittaPx, 0, r.sweep,
+               [&](const Reach& c) { shows = shows || Shows(c); });
+    } else {
+        shows = Shows(r);
+    }
+    if (!shows || !r.opaque) return shows;
+    if (r.form == Reach::Form::Segment && !r.dashes.empty()) {
+        CoverDashes(Shape(r));
+    } else if (r.form == Reach::Form::Ring && (arc || !r.dashes.empty())) {
+        CoverArc(r);
+    } else {
+        long top = 0, bottom = 0;
+        Rows(r, top, bottom);
+        Cover(Shape(r), top, bottom);
     }
     return shows;
 }
 
-Reach ReachOf(const View& v, const TJwwEntLine& e, double half, bool dashed) {
-    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, !dashed);
+void CoverGrid::Cover(const Shape& shape, long top, long bottom) {
+    const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * kCellPx; };
+    for (long j = top; j <= bottom; ++j) {
+        Span s[2];
+        const int n = shape.Spans(centre(j), -kMargin, s);
+        for (int k = 0; k < n; ++k) CoverRow(j, s[k]);
+    }
 }
-Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, bool dashed) {
-    return Ring(v, e.cx, e.cy, e.cr, half, !dashed);
+
+void CoverGrid::CoverDashes(const Shape& line) {
+    const Reach& r = line.r;
+    // A dash narrower than twice the margin covers nothing.
+    if (r.half <= kMargin || line.len <= 0) return;
+    double period = 0;
+    for (const double d : r.dashes) period += d;
+    if (!(period > 0)) return;
+    // An odd count of lengths repeats with dashes and gaps swapped, as SVG doubles it.
+    const std::size_t n = r.dashes.size() % 2 == 0 ? r.dashes.size() : 2 * r.dashes.size();
+    std::size_t k = 0;
+    for (double t = 0; t < line.len; t += r.dashes[k % r.dashes.size()], k = (k + 1) % n) {
+        const double dash = r.dashes[k % r.dashes.size()];
+        if (k % 2 == 1 || dash <= 2 * kMargin) continue;  // a gap, or too short to cover
+        Reach bar = r;
+        bar.form = Reach::Form::Bar;
+        bar.x1 = r.x1 + line.ux * t, bar.y1 = r.y1 + line.uy * t;
+        const double end = std::min(t + dash, line.len);
+        bar.x2 = r.x1 + line.ux * end, bar.y2 = r.y1 + line.uy * end;
+        double y1 = 0, y2 = 0;
+        bar.Heights(y1, y2);
+        const long top = std::max(static_cast<long>(std::ceil((y1 - top_) / kCellPx - 0.5)), from_);
+        const long bottom =
+            std::min(static_cast<long>(std::floor((y2 - top_) / kCellPx - 0.5)), to_ - 1);
+        Cover(Shape(bar), top, bottom);
+    }
 }
-Reach ReachOf(const View& v, const TJwwEntArc& e, double half, bool) {
-    // A circular arc lies on its circle's ring; an elliptical one within its box.
-    if (e.he == 1) return Ring(v, e.cx, e.cy, e.cr, half, false);
-    return EllipseBox(v, e.cx, e.cy, e.cr, e.he, half);
+
+template <class Fn>
+void CoverGrid::Chords(const Reach& ring, double half, double from, double to, const Fn& fn) {
+    // Chords no farther than kSagittaPx from the arc.
+    const double step = ring.r > kSagittaPx ? 2 * std::acos(1 - kSagittaPx / ring.r) : 1;
+    const double span = (to - from) * kDeg;
+    const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(span) / step)), 1, 4096);
+    const auto at = [&](int i, double& x, double& y) {
+        const double a = (ring.from + from) * kDeg + span * i / n;
+        x = ring.x1 + ring.r * std::cos(a);
+        y = ring.y1 - ring.r * std::sin(a);  // y down in the picture
+    };
+    Reach c;
+    c.form = Reach::Form::Segment;
+    c.half = half;
+    at(0, c.x2, c.y2);
+    for (int i = 1; i <= n; ++i) {
+        c.x1 = c.x2, c.y1 = c.y2;
+        at(i, c.x2, c.y2);
+        fn(c);
+    }
 }
-Reach ReachOf(const View& v, const TJwwEntPnt& e, double, bool) {
+
+void CoverGrid::CoverArc(const Reach& r) {
+    if (r.half <= kSagittaPx + kMargin) return;
+    const double inner = r.half - kSagittaPx;
+    const auto cover = [&](const Reach& c) {
+        long top = 0, bottom = 0;
+        Rows(c, top, bottom);
+        Cover(Shape(c), top, bottom);
+    };
+    if (r.dashes.empty()) {
+        Chords(r, inner, 0, r.sweep, cover);
+        return;
+    }
+    // Each dash as bars along its chords, kept inside its ends: a chord's square end leans from
+    // the radial one, and a renderer measures the arc's length only so closely.
+    double period = 0;
+    for (const double d : r.dashes) period += d;
+    if (!(period > 0) || r.r <= 0) return;
+    const double length = r.r * r.sweep * kDeg;
+    const double lean = r.half * std::sqrt(2 * kSagittaPx / r.r) + kMeasurePx;
+    const std::size_t n = r.dashes.size() % 2 == 0 ? r.dashes.size() : 2 * r.dashes.size();
+    std::size_t k = 0;
+    for (double t = 0; t < length; t += r.dashes[k % r.dashes.size()], k = (k + 1) % n) {
+        const double dash = r.dashes[k % r.dashes.size()];
+        if (k % 2 == 1) continue;
+        const double slack = lean + t * kMeasureShare;
+        const double a = t + slack, b = std::min(t + dash, length) - slack;
+        if (b - a <= 2 * kMargin) continue;
+        Chords(r, inner, a / r.r / kDeg, b / r.r / kDeg, [&](Reach c) {
+            c.form = Reach::Form::Bar;
+            cover(c);
+        });
+    }
+}
+
+Reach ReachOf(const View& v, const TJwwEntLine& e, double half, std::span<const double> dashes) {
+    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, dashes);
+}
+Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, std::span<const double> dashes) {
+    return Ring(v, e.cx, e.cy, e.cr, half, dashes, 0, 360);
+}
+Reach ReachOf(const View& v, const TJwwEntArc& e, double half, std::span<const double> dashes) {
+    // A circular arc from its start, as the picture draws it (a negative radius turns it half
+    // round); an elliptical one within its box.
+    if (e.he != 1) return EllipseBox(v, e.cx, e.cy, e.cr, e.he, half);
+    const double from = e.sa + e.ka + (e.cr < 0 ? 180 : 0);
+    return Ring(v, e.cx, e.cy, e.cr, half, dashes, from, std::min(ArcSpan(e.sa, e.ea), 360.0));
+}
+Reach ReachOf(const View& v, const TJwwEntPnt& e, double, std::span<const double>) {
     return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), kDotPx);
 }
-Reach ReachOf(const View& v, const TJwwEntMark& e, double half, bool) {
+Reach ReachOf(const View& v, const TJwwEntMark& e, double half, std::span<const double>) {
     return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), MarkArmPx(e) + half);
 }
-Reach ReachOf(const View& v, const TJwwEntDim& e, double half, bool dashed) {
-    return ReachOf(v, e.lin, half, dashed);
+Reach ReachOf(const View& v, const TJwwEntDim& e, double half, std::span<const double> dashes) {
+    return ReachOf(v, e.lin, half, dashes);
 }
-Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, bool) {
+Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, std::span<const double>) {
     // The square's corners are its farthest points.
     return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), kBlockHalfPx + half);
 }
-Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, bool dashed) {
-    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, !dashed);
+Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, std::span<const double> dashes) {
+    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, dashes);
 }
-Reach ReachOf(const View& v, const TJwwEntSld3& e, double, bool) {
+Reach ReachOf(const View& v, const TJwwEntSld3& e, double, std::span<const double>) {
     const double xy[6] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
     return Polygon(v, xy, 3);
 }
-Reach ReachOf(const View& v, const TJwwEntSld4& e, double, bool) {
+Reach ReachOf(const View& v, const TJwwEntSld4& e, double, std::span<const double>) {
     const double xy[8] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
     return Polygon(v, xy, 4);
 }
-Reach ReachOf(const View& v, const TJwwEntSldC& e, double, bool) {
+Reach ReachOf(const View& v, const TJwwEntSldC& e, double, std::span<const double>) {
     return EllipseBox(v, e.cx, e.cy, e.cr, e.he, 0);
 }
-Reach ReachOf(const View& v, const TJwwEntSldD& e, double, bool) {
+Reach ReachOf(const View& v, const TJwwEntSldD& e, double, std::span<const double>) {
     // The ring lies within the larger of its two ellipses.
     const double r = std::max(std::fabs(e.cr), std::fabs(e.ri));
     return EllipseBox(v, e.cx, e.cy, r, e.he, 0);

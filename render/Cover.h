@@ -9,6 +9,7 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "JwwGaibu.h"
@@ -20,21 +21,24 @@ namespace render {
 // shape's edge; the largest device pixel allowed for (the picture shown at half its size), all
 // in pixels of the picture. A device pixel counts as covered only inside one opaque shape: where
 // two meet, their antialiased edges let what lies below show through the seam.
-inline constexpr double kCellPx = 2;
+inline constexpr double kCellPx = 4;
 inline constexpr double kBleedPx = 0.5;
 inline constexpr double kDevicePx = 2;
 
 // Where a shape paints, in pixels of the picture.
 struct Reach {
-    enum class Form : uint8_t { Box, Segment, Ring, Polygon };
+    // A Bar is a segment's body without its caps: one dash of a dashed line.
+    enum class Form : uint8_t { Box, Segment, Ring, Polygon, Bar };
     Form form = Form::Box;
-    bool opaque = false;         // covers what lies wholly inside it
+    bool opaque = false;         // covers what lies wholly inside it (dashed: its dashes)
     double x1 = 0, y1 = 0;       // Box: a corner; Segment: one end; Ring: the centre
-    double x2 = 0, y2 = 0;       // Box: the other corner; Segment: the other end
+    double x2 = 0, y2 = 0;       // Box: the other corner; Segment, Bar: the other end
     double r = 0;                // Ring: the radius
     double half = 0;             // half the stroke width (0 for what is filled)
     std::array<double, 8> xy{};  // Polygon: the corners x, y, ...
     int corners = 0;
+    std::span<const double> dashes;  // Segment, Ring: dash, gap, ... in pixels from its start
+    double from = 0, sweep = 360;    // Ring: the arc's start and sweep, in degrees, y up
 
     // How high it paints.
     void Heights(double& top, double& bottom) const;
@@ -67,12 +71,22 @@ class CoverGrid {
     // The cells of a block of rows are stored column by column, a column's as one
     // word, so that a block's columns tell at once whether they are covered.
     static constexpr uint64_t kFullColumn = 0x0101010101010101ULL;
+    const uint8_t* Column(long j, long i) const;
     uint8_t* Column(long j, long i);
     // The columns whose cell centres lie within the span; false where it leaves the panel.
     bool Cells(const Span& s, long& i1, long& i2) const;
-    bool RowCovered(long j, const Span& s);
+    bool RowCovered(long j, const Span& s) const;
+    // The rows of the band the shape may meet; false where it leaves the panel.
+    bool Rows(const Reach& r, long& top, long& bottom) const;
+    // Whether a cell the shape may touch is not covered.
+    bool Shows(const Reach& r) const;
+    template <class Fn>
+    static void Chords(const Reach& ring, double half, double from, double to, const Fn& fn);
+    void CoverArc(const Reach& r);
     bool BlockCovered(long j, const Span& s) const;
     void CoverRow(long j, const Span& s);
+    void Cover(const Shape& shape, long top, long bottom);
+    void CoverDashes(const Shape& line);
 
     double left_, top_, width_, height_;
     long cols_, rows_;
@@ -81,18 +95,19 @@ class CoverGrid {
 };
 
 // The reach of an entity's one path in the strokes or fills layer, drawn `half` px wide on each
-// side of its line (0 when filled); dashed strokes and open shapes cover nothing.
-Reach ReachOf(const View& v, const TJwwEntLine& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntArc& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntPnt& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntMark& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntDim& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntSld3& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntSld4& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntSldC& e, double half, bool dashed);
-Reach ReachOf(const View& v, const TJwwEntSldD& e, double half, bool dashed);
+// side of its line (0 when filled) with the dash pattern `dashes` (empty: solid). A dashed line
+// covers with its dashes; dashed circles and arcs and open shapes cover nothing.
+Reach ReachOf(const View& v, const TJwwEntLine& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntArc& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntPnt& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntMark& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntDim& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntSld3& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntSld4& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntSldC& e, double half, std::span<const double> dashes);
+Reach ReachOf(const View& v, const TJwwEntSldD& e, double half, std::span<const double> dashes);
 
 }  // namespace render

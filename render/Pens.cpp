@@ -1,6 +1,7 @@
 #include "Pens.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "LineStyles.h"
@@ -30,10 +31,23 @@ double PenPx(int32_t wid) {
 
 std::string DashArray(int32_t ltp, double strokePx) {
     std::string out;
-    const double unit = std::max(kDashUnitPx, strokePx);
-    for (double len : DashPattern(ltp)) {
+    for (const double len : DashLengths(ltp, strokePx)) {
         if (!out.empty()) out += ',';
-        AppendNum(out, len * unit, 2);
+        AppendNum(out, len, 2);
+    }
+    return out;
+}
+
+std::vector<double> DashLengths(int32_t ltp, double strokePx) {
+    std::vector<double> out;
+    const double unit = std::max(kDashUnitPx, strokePx);
+    for (const double len : DashPattern(ltp)) {
+        // The length as written, read back: what a renderer dashes with.
+        std::string text;
+        AppendNum(text, len * unit, 2);
+        double v = 0;
+        std::from_chars(text.data(), text.data() + text.size(), v);
+        out.push_back(v);
     }
     return out;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace render {
 
@@ -22,6 +23,8 @@ double PenPx(int32_t wid);
 // value ("" for a solid line). A dash unit is 2.5 px or the stroke width where that is more, so
 // that the gaps stay open on thick lines (dashed lines are drawn with butt caps).
 std::string DashArray(int32_t ltp, double strokePx);
+// The same pattern's lengths as the picture writes them (in hundredths of a pixel).
+std::vector<double> DashLengths(int32_t ltp, double strokePx);
 
 // Colours as a print on white paper shows them: a colour whose contrast against white is below
 // 3:1 is darkened (all three channels scaled alike) until it reaches it. Colours packed as red

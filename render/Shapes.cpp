@@ -76,14 +76,6 @@ void EllipseArc(std::string& d, const View& v, double cx, double cy, double r, d
     }
 }
 
-// Angle in degrees from an arc record's start and end angles: counter-clockwise from sa to ea;
-// equal angles draw the whole ellipse.
-double ArcSpan(double sa, double ea) {
-    double span = std::fmod(ea - sa, 360.0);
-    if (span <= 0) span += 360;
-    return span;
-}
-
 void GrowEllipse(Extent& x, double cx, double cy, double r, double he) {
     const double rr = std::max(std::fabs(r), std::fabs(r * he));
     x.Add(cx - rr, cy - rr);
@@ -99,6 +91,12 @@ void OpenFilled(std::string& out, const char* cls, int32_t rgb) {
 }
 
 }  // namespace
+
+double ArcSpan(double sa, double ea) {
+    double span = std::fmod(ea - sa, 360.0);
+    if (span <= 0) span += 360;
+    return span;
+}
 
 void Px(std::string& out, double v) {
     // The hundredths as a whole number: the picture's most frequent step, a few times faster

@@ -74,6 +74,8 @@ void Grow(Extent& x, const TJwwEntSldD& e);
 void LinePath(std::string& d, const View& v, double x1, double y1, double x2, double y2);
 void CirclePath(std::string& d, const View& v, double cx, double cy, double r);
 void ArcPath(std::string& d, const View& v, const TJwwEntArc& e);
+// An arc record's sweep in degrees: counter-clockwise from sa to ea; equal angles a whole turn.
+double ArcSpan(double sa, double ea);
 // A filled polygon through corners x, y, x, y, ..., always turning the same way so that the
 // polygons of one path add up under the nonzero rule.
 void PolygonPath(std::string& d, const View& v, const double* xy, int corners);

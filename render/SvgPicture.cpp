@@ -726,17 +726,22 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
     // shape is hidden when no band shows it.
     std::array<std::vector<uint8_t>, 5> seen;
     // Each piece's reach, and how high it paints, so that a band passes over what misses it.
+    std::array<std::vector<std::vector<double>>, 5> patterns;  // by group
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        for (const StyleKey& key : keys[k]) {
+            patterns[k].push_back(DashLengths(key.ltp, static_cast<double>(key.width) / 100));
+        }
+    }
     const auto reach = [&](std::size_t k, const Piece& p, const auto& fn) {
         double half = 0;
-        bool dashed = false;
+        std::span<const double> dashes;
         if (p.group != kLoose) {
-            const StyleKey& key = keys[k][p.group];
-            half = static_cast<double>(std::max<int64_t>(key.width, 0)) / 200;
-            dashed = key.ltp != 0;
+            half = static_cast<double>(std::max<int64_t>(keys[k][p.group].width, 0)) / 200;
+            dashes = patterns[k][p.group];
         }
         JwwKinds::Visit(jg, jg.EntNo[p.entity], [&](auto, const auto& e) {
-            if constexpr (requires { ReachOf(v, e, half, dashed); }) {
-                fn(ReachOf(v, e, half, dashed));
+            if constexpr (requires { ReachOf(v, e, half, dashes); }) {
+                fn(ReachOf(v, e, half, dashes));
             }
         });
     };
@@ -761,7 +766,7 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
     // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
     // panel evenly), each offered the pieces that reach it.
     const long rows = CoverGrid::Rows(ph);
-    const long bandRows = CoverGrid::kBlockRows * 4;
+    const long bandRows = CoverGrid::kBlockRows * 2;
     const long bands = (rows + bandRows - 1) / bandRows;
     const auto offer = [&](CoverGrid& grid, std::size_t k, long b) {
         // Beyond the panel a piece shows: the bands at its edges take what lies beyond.

@@ -971,23 +971,32 @@ class Covered(unittest.TestCase):
     def test_what_later_opaque_paint_covers(self):
         path = self.drawing("covered", (
             "lc3\n10 50 90 50\n"     # under the wide solid line drawn later: hidden
-            "lc4\n10 -50 90 -50\n"   # under the wide dashed line: its gaps show it
+            "lc4\n10 -50 90 -50\n"   # under the wide dashed line, across a gap: shows
+            "lc9\n10 -50 30 -50\n"   # within the wide dashed line's first dash: hidden
             "lc5\n-20 51 5 51\n"     # reaches beyond the wide line's end: shows
-            "lc2\nlw3000\n0 50 100 50\n"
+            "lc7\nci 50 150 20\n"    # on the wide circle's ring: hidden, as is
+            "lc1\nci 50 150 20 0 90 1 0\n"  # this arc
+            "lc2\nlw3000\n0 50 100 50\nci 50 150 20\n"
             "lt2\n0 -50 100 -50\n"
             "lt1\nlc6\nlw0\n20 50 80 50\n"  # its group is painted after the wide line: shows
         ))
 
-        def lines(*args):
+        def elements(*args):
             root, _ = render(path, *args)
-            return [(e.get("stroke"), e.get("stroke-width"), e.get("d"))
-                    for e in entity_elements(root) if kind_of(e) == "line"]
+            by_kind = {}
+            for e in entity_elements(root):
+                by_kind.setdefault(kind_of(e), []).append(
+                    (e.get("stroke"), e.get("stroke-width"), e.get("d")))
+            return by_kind
 
-        kept = lines("--keep-covered")
-        # The padding's group, then one group for each of the six in the order they open.
-        self.assertEqual(len(kept), 7)
-        self.assertEqual(len(subpaths(kept[0][2])), self.PADDING)
-        self.assertEqual(lines(), kept[:1] + kept[2:])
+        kept = elements("--keep-covered")
+        # The padding's group, then a group for each line in the order they open.
+        self.assertEqual(len(kept["line"]), 8)
+        self.assertEqual(len(subpaths(kept["line"][0][2])), self.PADDING)
+        left = elements()
+        self.assertEqual(left["line"], kept["line"][:1] + [kept["line"][2]] + kept["line"][4:])
+        self.assertEqual(left["circle"], kept["circle"][1:])
+        self.assertEqual((len(kept["arc"]), left.get("arc")), (1, None))
     def test_no_pixel_changes(self):
         # A generated drawing of wide pens, plain and side by side, in both renderers.
         path = os.path.join(WORK, "cover-general.txt")
