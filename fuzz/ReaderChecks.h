@@ -11,7 +11,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
+#include "EntityKinds.h"
 #include "JwwGaibu.h"
 
 namespace fuzzcheck {
@@ -20,9 +23,33 @@ namespace fuzzcheck {
 using Overrides = std::array<int32_t, 8>;
 inline constexpr Overrides kNoOverrides{-1, -1, -1, -1, -1, -1, -1, 0};
 
-// Reads bytes into a fresh store and re-emits the whole drawing, as the tool does.
-inline std::string ReadAndEmit(std::string_view bytes, bool polylines, const Overrides& o) {
+// A store's arrays grow in blocks of 1000 entries; the first block of texts or of dimensions
+// is over 128 KB, which the sanitizer's allocator maps afresh for every store and unmaps after
+// it: on a small input that costs more than the reading. The rounds of one check therefore hand
+// these blocks on, emptied, from a spent store to the next one, whose arrays are empty either
+// way. Only an array that holds no more than its first block is handed on, so that its length
+// still ends where its memory does and an access past it is still caught.
+inline constexpr std::size_t kFirstBlock = 1000;
+
+template <class T>
+void HandOn(std::vector<T>& spent, std::vector<T>& fresh) {
+    if (spent.capacity() > kFirstBlock || !fresh.empty()) return;
+    spent.clear();
+    fresh.swap(spent);
+}
+
+inline void HandOnBlocks(TJGdata& spent, TJGdata& fresh) {
+    JwwKinds::ForEach(
+        [&](auto kind) { HandOn(decltype(kind)::Arr(spent), decltype(kind)::Arr(fresh)); });
+    HandOn(spent.EntNo, fresh.EntNo);
+}
+
+// Reads bytes into a fresh store and re-emits the whole drawing, as the tool does. With spent,
+// the store takes the first blocks of the store in *spent and is left there in its place.
+inline std::string ReadAndEmit(std::string_view bytes, bool polylines, const Overrides& o,
+                               std::unique_ptr<TJGdata>* spent = nullptr) {
     auto d = std::make_unique<TJGdata>();
+    if (spent != nullptr && *spent) HandOnBlocks(**spent, *d);
     d->OpenTempBytes(bytes);
     d->S_Init();
     if (polylines) {
@@ -30,7 +57,9 @@ inline std::string ReadAndEmit(std::string_view bytes, bool polylines, const Ove
     } else {
         d->S_EntAll(o[0], o[1], o[2], o[3], o[4], o[5], o[6], o[7]);
     }
-    return d->TempFileBytes();
+    std::string bytesOut = d->TempFileBytes();
+    if (spent != nullptr) *spent = std::move(d);
+    return bytesOut;
 }
 
 // Four emissions, each read from the bytes of the one before; the first from the input.
@@ -88,8 +117,9 @@ inline Overrides OverridesFrom(std::string_view head) {
 inline std::string SettlingFault(std::string_view input, bool polylines, const Overrides& o) {
     std::array<std::string, 4> e;
     std::string_view from = input;
+    std::unique_ptr<TJGdata> spent;
     for (std::size_t k = 0; k < e.size(); ++k) {
-        e[k] = ReadAndEmit(from, polylines, o);
+        e[k] = ReadAndEmit(from, polylines, o, &spent);
         if (e[k] == from) return {};
         from = e[k];
     }
