@@ -390,8 +390,7 @@ bool CoverGrid::Offer(const Reach& r) {
     bool shows = false;
     if (arc) {
         // An arc lies within its chords' strokes widened by their sagitta.
-        Chords(r, r.half + kSagittaPx, 0, r.sweep,
-               [&](const Reach& c) { shows = shows || Shows(c); });
+        Chords(r, r.half, 1, 0, r.sweep, [&](const Reach& c) { return !(shows = Shows(c)); });
     } else {
         shows = Shows(r);
     }
@@ -445,37 +444,42 @@ void CoverGrid::CoverDashes(const Shape& line) {
 }
 
 template <class Fn>
-void CoverGrid::Chords(const Reach& ring, double half, double from, double to, const Fn& fn) {
-    // Chords no farther than kSagittaPx from the arc.
+void CoverGrid::Chords(const Reach& ring, double half, int side, double from, double to,
+                       const Fn& fn) {
+    // Chords within kSagittaPx of the arc (as many as it takes, up to a bound; the stroke is
+    // widened or narrowed by the sagitta they have).
     const double step = ring.r > kSagittaPx ? 2 * std::acos(1 - kSagittaPx / ring.r) : 1;
     const double span = (to - from) * kDeg;
     const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(span) / step)), 1, 4096);
-    const auto at = [&](int i, double& x, double& y) {
-        const double a = (ring.from + from) * kDeg + span * i / n;
-        x = ring.x1 + ring.r * std::cos(a);
-        y = ring.y1 - ring.r * std::sin(a);  // y down in the picture
-    };
+    const double turn = span / n;
     Reach c;
     c.form = Reach::Form::Segment;
-    c.half = half;
-    at(0, c.x2, c.y2);
+    c.half = half + side * ring.r * (1 - std::cos(turn / 2));
+    // Each point the one before turned by `turn`, y down in the picture.
+    const double cs = std::cos(turn), sn = std::sin(turn);
+    const double a = (ring.from + from) * kDeg;
+    double dx = ring.r * std::cos(a), dy = ring.r * std::sin(a);
+    c.x2 = ring.x1 + dx, c.y2 = ring.y1 - dy;
     for (int i = 1; i <= n; ++i) {
+        const double nx = dx * cs - dy * sn;
+        dy = dx * sn + dy * cs;
+        dx = nx;
         c.x1 = c.x2, c.y1 = c.y2;
-        at(i, c.x2, c.y2);
-        fn(c);
+        c.x2 = ring.x1 + dx, c.y2 = ring.y1 - dy;
+        if (!fn(c)) return;
     }
 }
 
 void CoverGrid::CoverArc(const Reach& r) {
     if (r.half <= kSagittaPx + kMargin) return;
-    const double inner = r.half - kSagittaPx;
     const auto cover = [&](const Reach& c) {
         long top = 0, bottom = 0;
         Rows(c, top, bottom);
         Cover(Shape(c), top, bottom);
+        return true;
     };
     if (r.dashes.empty()) {
-        Chords(r, inner, 0, r.sweep, cover);
+        Chords(r, r.half, -1, 0, r.sweep, cover);
         return;
     }
     // Each dash as bars along its chords, kept inside its ends: a chord's square end leans from
@@ -484,7 +488,8 @@ void CoverGrid::CoverArc(const Reach& r) {
     for (const double d : r.dashes) period += d;
     if (!(period > 0) || r.r <= 0) return;
     const double length = r.r * r.sweep * kDeg;
-    const double lean = r.half * std::sqrt(2 * kSagittaPx / r.r) + kMeasurePx;
+    const double halfTurn = std::max(std::sqrt(2 * kSagittaPx / r.r), std::numbers::pi / 4096);
+    const double lean = r.half * std::tan(std::min(halfTurn, 1.0)) + kMeasurePx;
     const std::size_t n = r.dashes.size() % 2 == 0 ? r.dashes.size() : 2 * r.dashes.size();
     std::size_t k = 0;
     for (double t = 0; t < length; t += r.dashes[k % r.dashes.size()], k = (k + 1) % n) {
@@ -493,9 +498,9 @@ void CoverGrid::CoverArc(const Reach& r) {
         const double slack = lean + t * kMeasureShare;
         const double a = t + slack, b = std::min(t + dash, length) - slack;
         if (b - a <= 2 * kMargin) continue;
-        Chords(r, inner, a / r.r / kDeg, b / r.r / kDeg, [&](Reach c) {
+        Chords(r, r.half, -1, a / r.r / kDeg, b / r.r / kDeg, [&](Reach c) {
             c.form = Reach::Form::Bar;
-            cover(c);
+            return cover(c);
         });
     }
 }
