@@ -400,9 +400,13 @@ bool CoverGrid::Offer(const Reach& r) {
     } else if (r.form == Reach::Form::Ring && (arc || !r.dashes.empty())) {
         CoverArc(r);
     } else {
+        const Shape shape(r);
+        // A line written with no length is a dot by SVG's rules, which not every renderer
+        // keeps: it covers nothing.
+        if (r.form == Reach::Form::Segment && shape.len < 0.01) return shows;
         long top = 0, bottom = 0;
         Rows(r, top, bottom);
-        Cover(Shape(r), top, bottom);
+        Cover(shape, top, bottom);
     }
     return shows;
 }

@@ -31,7 +31,7 @@ struct Reach {
     enum class Form : uint8_t { Box, Segment, Ring, Polygon, Bar };
     Form form = Form::Box;
     bool opaque = false;         // covers what lies wholly inside it (dashed: its dashes)
-    double x1 = 0, y1 = 0;       // Box: a corner; Segment: one end; Ring: the centre
+    double x1 = 0, y1 = 0;       // Box: a corner; Segment, Bar: one end; Ring: the centre
     double x2 = 0, y2 = 0;       // Box: the other corner; Segment, Bar: the other end
     double r = 0;                // Ring: the radius
     double half = 0;             // half the stroke width (0 for what is filled)
@@ -99,8 +99,9 @@ class CoverGrid {
 };
 
 // The reach of an entity's one path in the strokes or fills layer, drawn `half` px wide on each
-// side of its line (0 when filled) with the dash pattern `dashes` (empty: solid). A dashed line
-// covers with its dashes; dashed circles and arcs and open shapes cover nothing.
+// side of its line (0 when filled) with the dash pattern `dashes` (empty: solid). Dashed lines,
+// circles and arcs cover with their dashes; elliptical arcs, points, marks, blocks, circular and
+// ring solids and solids that are not convex cover nothing.
 Reach ReachOf(const View& v, const TJwwEntLine& e, double half, std::span<const double> dashes);
 Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, std::span<const double> dashes);
 Reach ReachOf(const View& v, const TJwwEntArc& e, double half, std::span<const double> dashes);
