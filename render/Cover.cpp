@@ -449,7 +449,7 @@ void CoverGrid::CoverDashes(const Shape& line) {
 
 template <class Fn>
 void CoverGrid::Chords(const Reach& ring, double half, int side, double from, double to,
-                       const Fn& fn) {
+                       const Fn& fn) const {
     // Chords within kSagittaPx of the arc (as many as it takes, up to a bound; the stroke is
     // widened or narrowed by the sagitta they have).
     const double step = ring.r > kSagittaPx ? 2 * std::acos(1 - kSagittaPx / ring.r) : 1;
@@ -459,6 +459,13 @@ void CoverGrid::Chords(const Reach& ring, double half, int side, double from, do
     Reach c;
     c.form = Reach::Form::Segment;
     c.half = half + side * ring.r * (1 - std::cos(turn / 2));
+    // Chords that stay out of this band's rows are passed over; the bands at the panel's edges
+    // take what lies beyond it.
+    const double reach = c.half + kMargin + kCellPx;
+    const double above =
+        from_ == 0 ? -HUGE_VAL : top_ + static_cast<double>(from_) * kCellPx - reach;
+    const double below =
+        to_ == rows_ ? HUGE_VAL : top_ + static_cast<double>(to_) * kCellPx + reach;
     // Each point the one before turned by `turn`, y down in the picture.
     const double cs = std::cos(turn), sn = std::sin(turn);
     const double a = (ring.from + from) * kDeg;
@@ -470,6 +477,7 @@ void CoverGrid::Chords(const Reach& ring, double half, int side, double from, do
         dx = nx;
         c.x1 = c.x2, c.y1 = c.y2;
         c.x2 = ring.x1 + dx, c.y2 = ring.y1 - dy;
+        if (std::max(c.y1, c.y2) < above || std::min(c.y1, c.y2) > below) continue;
         if (!fn(c)) return;
     }
 }

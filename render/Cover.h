@@ -80,12 +80,12 @@ class CoverGrid {
     bool Rows(const Reach& r, long& top, long& bottom) const;
     // Whether a cell the shape may touch is not covered.
     bool Shows(const Reach& r) const;
-    // fn(chord) for the chords of a ring's arc from `from` to `to` degrees past its start, each
-    // a segment `half` wide widened (side 1) or narrowed (side -1) by the chords' sagitta, while
-    // fn returns true.
+    // fn(chord) for the chords of a ring's arc from `from` to `to` degrees past its start that
+    // may meet the band, each a segment `half` wide widened (side 1) or narrowed (side -1) by
+    // the chords' sagitta, while fn returns true.
     template <class Fn>
-    static void Chords(const Reach& ring, double half, int side, double from, double to,
-                       const Fn& fn);
+    void Chords(const Reach& ring, double half, int side, double from, double to,
+                const Fn& fn) const;
     void CoverArc(const Reach& r);
     bool BlockCovered(long j, const Span& s) const;
     void CoverRow(long j, const Span& s);
