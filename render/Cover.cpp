@@ -517,6 +517,51 @@ void CoverGrid::CoverArc(const Reach& r) {
     }
 }
 
+PackedReach Pack(const Reach& r) {
+    PackedReach p;
+    p.form = r.form;
+    p.opaque = r.opaque;
+    const auto f = [](double x) { return static_cast<float>(x); };
+    switch (r.form) {
+        case Reach::Form::Box:
+        case Reach::Form::Segment:
+        case Reach::Form::Bar:
+            p.v = {f(r.x1), f(r.y1), f(r.x2), f(r.y2), f(r.half), 0, 0, 0};
+            break;
+        case Reach::Form::Ring:
+            p.v = {f(r.x1), f(r.y1), f(r.r), f(r.half), f(r.from), f(r.sweep), 0, 0};
+            break;
+        case Reach::Form::Polygon:
+            p.corners = static_cast<uint8_t>(r.corners);
+            for (std::size_t k = 0; k < p.v.size(); ++k) p.v[k] = f(r.xy[k]);
+            break;
+    }
+    return p;
+}
+
+Reach Unpack(const PackedReach& p, std::span<const double> dashes) {
+    Reach r;
+    r.form = p.form;
+    r.opaque = p.opaque;
+    r.dashes = dashes;
+    switch (p.form) {
+        case Reach::Form::Box:
+        case Reach::Form::Segment:
+        case Reach::Form::Bar:
+            r.x1 = p.v[0], r.y1 = p.v[1], r.x2 = p.v[2], r.y2 = p.v[3], r.half = p.v[4];
+            break;
+        case Reach::Form::Ring:
+            r.x1 = p.v[0], r.y1 = p.v[1], r.r = p.v[2], r.half = p.v[3];
+            r.from = p.v[4], r.sweep = p.v[5];
+            break;
+        case Reach::Form::Polygon:
+            r.corners = p.corners;
+            for (std::size_t k = 0; k < p.v.size(); ++k) r.xy[k] = p.v[k];
+            break;
+    }
+    return r;
+}
+
 Reach ReachOf(const View& v, const TJwwEntLine& e, double half, std::span<const double> dashes) {
     return Segment(v, e.x1, e.y1, e.x2, e.y2, half, dashes);
 }
@@ -527,7 +572,8 @@ Reach ReachOf(const View& v, const TJwwEntArc& e, double half, std::span<const d
     // A circular arc from its start, as the picture draws it (a negative radius turns it half
     // round); an elliptical one within its box.
     if (e.he != 1) return EllipseBox(v, e.cx, e.cy, e.cr, e.he, half);
-    const double from = e.sa + e.ka + (e.cr < 0 ? 180 : 0);
+    double from = std::fmod(e.sa + e.ka + (e.cr < 0 ? 180 : 0), 360.0);
+    if (from < 0) from += 360;
     return Ring(v, e.cx, e.cy, e.cr, half, dashes, from, std::min(ArcSpan(e.sa, e.ea), 360.0));
 }
 Reach ReachOf(const View& v, const TJwwEntPnt& e, double, std::span<const double>) {

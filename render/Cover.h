@@ -44,6 +44,18 @@ struct Reach {
     void Heights(double& top, double& bottom) const;
 };
 
+// A reach kept small (its figures as floats: off by less than a thousandth of a pixel in a
+// picture of some thousand pixels, well within the margins) for a pass that offers it to several
+// bands; its dash pattern comes back with it.
+struct PackedReach {
+    Reach::Form form = Reach::Form::Box;
+    bool opaque = false;
+    uint8_t corners = 0;
+    std::array<float, 8> v{};
+};
+PackedReach Pack(const Reach& r);
+Reach Unpack(const PackedReach& p, std::span<const double> dashes);
+
 class CoverGrid {
   public:
     // The cells of the panel from (left, top), width by height pixels; nothing beyond it, nor

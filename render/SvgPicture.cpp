@@ -725,40 +725,42 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
     // The panel's rows of cells are cut into bands offered the shapes on threads of their own; a
     // shape is hidden when no band shows it.
     std::array<std::vector<uint8_t>, 5> seen;
-    // Each piece's reach, and how high it paints, so that a band passes over what misses it.
+    // Each piece's reach, worked out once, and how high it paints, so that a band passes over
+    // what misses it.
     std::array<std::vector<std::vector<double>>, 5> patterns;  // by group
     for (std::size_t k = 0; k < order.size(); ++k) {
         for (const StyleKey& key : keys[k]) {
             patterns[k].push_back(DashLengths(key.ltp, static_cast<double>(key.width) / 100));
         }
     }
-    const auto reach = [&](std::size_t k, const Piece& p, const auto& fn) {
-        double half = 0;
-        std::span<const double> dashes;
-        if (p.group != kLoose) {
-            half = static_cast<double>(std::max<int64_t>(keys[k][p.group].width, 0)) / 200;
-            dashes = patterns[k][p.group];
-        }
-        JwwKinds::Visit(jg, jg.EntNo[p.entity], [&](auto, const auto& e) {
-            if constexpr (requires { ReachOf(v, e, half, dashes); }) {
-                fn(ReachOf(v, e, half, dashes));
-            }
-        });
+    const auto dashesOf = [&](std::size_t k, const Piece& p) {
+        return p.group == kLoose ? std::span<const double>() : patterns[k][p.group];
     };
+    std::array<std::vector<PackedReach>, 5> reaches;
     std::array<std::vector<std::array<float, 2>>, 5> heights;
     for (std::size_t k = 0; k < order.size(); ++k) {
-        seen[k].assign(order[k].size(), 0);
-        heights[k].resize(order[k].size());
         const std::size_t n = order[k].size();
+        seen[k].assign(n, 0);
+        reaches[k].resize(n);
+        heights[k].resize(n);
         ForRuns(runs, [&](std::size_t r, std::size_t, std::size_t) {
             // The runs of this layer's pieces, not of the entities.
             for (std::size_t i = n * r / runs; i < n * (r + 1) / runs; ++i) {
-                reach(k, order[k][i], [&](const Reach& one) {
-                    double top = 0, bottom = 0;
-                    one.Heights(top, bottom);
-                    // A little wider than the float's rounding.
-                    heights[k][i] = {static_cast<float>(top - 0.01),
-                                     static_cast<float>(bottom + 0.01)};
+                const Piece& p = order[k][i];
+                const double half =
+                    p.group == kLoose
+                        ? 0
+                        : static_cast<double>(std::max<int64_t>(keys[k][p.group].width, 0)) / 200;
+                JwwKinds::Visit(jg, jg.EntNo[p.entity], [&](auto, const auto& e) {
+                    if constexpr (requires { ReachOf(v, e, half, dashesOf(k, p)); }) {
+                        const Reach one = ReachOf(v, e, half, dashesOf(k, p));
+                        reaches[k][i] = Pack(one);
+                        double top = 0, bottom = 0;
+                        Unpack(reaches[k][i], {}).Heights(top, bottom);
+                        // A little wider than the float's rounding.
+                        heights[k][i] = {static_cast<float>(top - 0.01),
+                                         static_cast<float>(bottom + 0.01)};
+                    }
                 });
             }
         });
@@ -778,11 +780,9 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
                            : v.top + static_cast<double>((b + 1) * bandRows) * kCellPx + slack;
         for (std::size_t n = order[k].size(); n-- > 0;) {
             if (heights[k][n][1] < top || heights[k][n][0] > bottom) continue;
-            reach(k, order[k][n], [&](const Reach& one) {
-                if (grid.Offer(one)) {
-                    std::atomic_ref<uint8_t>(seen[k][n]).store(1, std::memory_order_relaxed);
-                }
-            });
+            if (grid.Offer(Unpack(reaches[k][n], dashesOf(k, order[k][n])))) {
+                std::atomic_ref<uint8_t>(seen[k][n]).store(1, std::memory_order_relaxed);
+            }
         }
     };
     std::atomic<long> next{0};
