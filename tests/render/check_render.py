@@ -997,6 +997,7 @@ class Covered(unittest.TestCase):
         self.assertEqual(left["line"], kept["line"][:1] + [kept["line"][2]] + kept["line"][4:])
         self.assertEqual(left["circle"], kept["circle"][1:])
         self.assertEqual((len(kept["arc"]), left.get("arc")), (1, None))
+
     def test_no_pixel_changes(self):
         # A generated drawing of wide pens, plain and side by side, in both renderers.
         path = os.path.join(WORK, "cover-general.txt")
@@ -1013,8 +1014,9 @@ class Covered(unittest.TestCase):
                     a = draw(os.path.join(WORK, "kept.svg"))
                     b = draw(os.path.join(WORK, "left.svg"))
                     count, worst = pixel_differences(a, b, w, h)
-                    # Both renderers give a path of fewer subpaths slightly other antialiasing
-                    # on some of its edges; what shows through a gap differs far more.
+                    # A path of fewer subpaths may be antialiased a little differently on its
+                    # own edges (rsvg-convert by a few levels, Chromium in a few pixels); what
+                    # shows through where it should not differs far more.
                     if name == "rsvg":
                         self.assertEqual(count, 0, (name, worst))
                     else:
