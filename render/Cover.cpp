@@ -24,6 +24,24 @@ const double kCellReach = kCellPx * std::numbers::sqrt2 / 2;
 // lie wholly within that paint.
 const double kMargin = kBleedPx + kCellReach + kDevicePx * std::numbers::sqrt2 / 2;
 
+// How far an arc's chords turn from one to the next: as many as keep them within kSagittaPx of
+// it, up to a bound.
+double ChordTurn(double r, double span, int& n) {
+    const double step = r > kSagittaPx ? 2 * std::acos(1 - kSagittaPx / r) : 1;
+    n = std::clamp(static_cast<int>(std::ceil(std::fabs(span) / step)), 1, 4096);
+    return span / n;
+}
+
+// Whether the bits from i1 to i2 of the words are all set.
+bool AllSet(const uint64_t* words, long i1, long i2) {
+    for (long w = i1 / 64; w <= i2 / 64; ++w) {
+        const long lo = w == i1 / 64 ? i1 % 64 : 0, hi = w == i2 / 64 ? i2 % 64 : 63;
+        const uint64_t want = (hi == 63 ? ~0ULL : (1ULL << (hi + 1)) - 1) & ~((1ULL << lo) - 1);
+        if ((words[w] & want) != want) return false;
+    }
+    return true;
+}
+
 // Narrows [lo, hi] to the x where a * x + b lies within [from, to].
 void Clip(double a, double b, double from, double to, double& lo, double& hi) {
     if (a == 0) {
@@ -272,7 +290,9 @@ CoverGrid::CoverGrid(double left, double top, double width, double height, long 
       rows_(Rows(height)),
       from_(std::clamp(from, 0L, rows_) / kBlockRows * kBlockRows),
       to_(std::clamp(to, from_, rows_)),
-      cells_(static_cast<std::size_t>(cols_ * ((to_ - from_ + kBlockRows - 1) / kBlockRows)), 0) {}
+      cells_(static_cast<std::size_t>(cols_ * ((to_ - from_ + kBlockRows - 1) / kBlockRows)), 0),
+      words_((cols_ + 63) / 64),
+      full_(static_cast<std::size_t>(words_ * ((to_ - from_ + kBlockRows - 1) / kBlockRows)), 0) {}
 
 const uint8_t* CoverGrid::Column(long j, long i) const {
     return reinterpret_cast<const uint8_t*>(
@@ -303,12 +323,42 @@ bool CoverGrid::RowCovered(long j, const Span& s) const {
     return true;
 }
 
+bool CoverGrid::FullColumns(long j, long i1, long i2) const {
+    return i1 > i2 ||
+           AllSet(&full_[static_cast<std::size_t>((j - from_) / kBlockRows * words_)], i1, i2);
+}
+
 bool CoverGrid::BlockCovered(long j, const Span& s) const {
     long i1 = 0, i2 = 0;
-    if (!Cells(s, i1, i2)) return false;
-    const uint64_t* block = &cells_[static_cast<std::size_t>((j - from_) / kBlockRows * cols_)];
-    for (long i = i1; i <= i2; ++i) {
-        if (block[i] != kFullColumn) return false;
+    return Cells(s, i1, i2) && FullColumns(j, i1, i2);
+}
+
+CellBox CoverGrid::BoxOf(const Reach& r) const {
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    r.Bounds(x1, y1, x2, y2);
+    // Far beyond the panel is as good as just beyond it.
+    const auto cell = [](double at) { return static_cast<int32_t>(std::clamp(at, -1e9, 1e9)); };
+    CellBox b;
+    b.left = cell(std::ceil((x1 - kMargin - left_) / kCellPx - 0.5));
+    b.top = cell(std::ceil((y1 - kMargin - top_) / kCellPx - 0.5));
+    b.right = cell(std::floor((x2 + kMargin - left_) / kCellPx - 0.5));
+    b.bottom = cell(std::floor((y2 + kMargin - top_) / kCellPx - 0.5));
+    if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, INT32_MAX, INT32_MAX};  // not finite: everywhere
+    return b;
+}
+
+bool CoverGrid::Meets(const CellBox& b) const {
+    const long top = std::clamp<long>(b.top, 0, rows_ - 1);
+    const long bottom = std::clamp<long>(b.bottom, 0, rows_ - 1);
+    return top < to_ && bottom >= from_;
+}
+
+bool CoverGrid::Covered(const CellBox& b) const {
+    if (b.top < 0 || b.bottom >= rows_ || b.left < 0 || b.right >= cols_) return false;
+    const long top = std::max<long>(b.top, from_), bottom = std::min<long>(b.bottom, to_ - 1);
+    for (long j = top; j <= bottom;
+         j = (j - from_) / kBlockRows * kBlockRows + from_ + kBlockRows) {
+        if (!FullColumns(j, b.left, b.right)) return false;
     }
     return true;
 }
@@ -320,26 +370,39 @@ void CoverGrid::CoverRow(long j, const Span& s) {
     const double i1 = std::max(std::ceil(std::max(s.x1 - left_, kMargin) / kCellPx - 0.5), 0.0);
     const double i2 = std::min(std::floor(std::min(s.x2 - left_, width_ - kMargin) / kCellPx - 0.5),
                                static_cast<double>(cols_ - 1));
-    for (auto i = static_cast<long>(i1); i <= static_cast<long>(i2); ++i) *Column(j, i) = 1;
+    const uint64_t* block = &cells_[static_cast<std::size_t>((j - from_) / kBlockRows * cols_)];
+    uint64_t* full = &full_[static_cast<std::size_t>((j - from_) / kBlockRows * words_)];
+    for (auto i = static_cast<long>(i1); i <= static_cast<long>(i2); ++i) {
+        *Column(j, i) = 1;
+        if (block[i] == kFullColumn) full[i / 64] |= 1ULL << (i % 64);
+    }
 }
 
-void Reach::Heights(double& top, double& bottom) const {
+void Reach::Bounds(double& left, double& top, double& right, double& bottom) const {
     switch (form) {
         case Form::Box:
-            top = y1, bottom = y2;
+            left = x1, top = y1, right = x2, bottom = y2;
             return;
         case Form::Segment:
         case Form::Bar:
+            left = std::min(x1, x2) - half, right = std::max(x1, x2) + half;
             top = std::min(y1, y2) - half, bottom = std::max(y1, y2) + half;
             return;
-        case Form::Ring:
-            top = y1 - r - half, bottom = y1 + r + half;
+        case Form::Ring: {
+            // An arc is offered as its chords, widened by their sagitta.
+            double out = r + half;
+            if (sweep < 360) {
+                int n = 0;
+                out += r * (1 - std::cos(ChordTurn(r, sweep * kDeg, n) / 2));
+            }
+            left = x1 - out, top = y1 - out, right = x1 + out, bottom = y1 + out;
             return;
+        }
         case Form::Polygon:
-            top = HUGE_VAL, bottom = -HUGE_VAL;
+            left = top = HUGE_VAL, right = bottom = -HUGE_VAL;
             for (int k = 0; k < corners; ++k) {
-                top = std::min(top, xy[2 * k + 1]);
-                bottom = std::max(bottom, xy[2 * k + 1]);
+                left = std::min(left, xy[2 * k]), right = std::max(right, xy[2 * k]);
+                top = std::min(top, xy[2 * k + 1]), bottom = std::max(bottom, xy[2 * k + 1]);
             }
             return;
     }
@@ -351,8 +414,8 @@ double CoverGrid::Margin() {
 
 bool CoverGrid::Rows(const Reach& r, long& top, long& bottom) const {
     // The rows whose cell centres may lie within the margin of the shape.
-    double y1 = 0, y2 = 0;
-    r.Heights(y1, y2);
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    r.Bounds(x1, y1, x2, y2);
     const double j1 = std::ceil((y1 - kMargin - top_) / kCellPx - 0.5);
     const double j2 = std::floor((y2 + kMargin - top_) / kCellPx - 0.5);
     if (!std::isfinite(j1) || !std::isfinite(j2)) return false;
@@ -438,8 +501,8 @@ void CoverGrid::CoverDashes(const Shape& line) {
         bar.x1 = r.x1 + line.ux * t, bar.y1 = r.y1 + line.uy * t;
         const double end = std::min(t + dash, line.len);
         bar.x2 = r.x1 + line.ux * end, bar.y2 = r.y1 + line.uy * end;
-        double y1 = 0, y2 = 0;
-        bar.Heights(y1, y2);
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+        bar.Bounds(x1, y1, x2, y2);
         const long top = std::max(static_cast<long>(std::ceil((y1 - top_) / kCellPx - 0.5)), from_);
         const long bottom =
             std::min(static_cast<long>(std::floor((y2 - top_) / kCellPx - 0.5)), to_ - 1);
@@ -452,10 +515,8 @@ void CoverGrid::Chords(const Reach& ring, double half, int side, double from, do
                        const Fn& fn) const {
     // Chords within kSagittaPx of the arc (as many as it takes, up to a bound; the stroke is
     // widened or narrowed by the sagitta they have).
-    const double step = ring.r > kSagittaPx ? 2 * std::acos(1 - kSagittaPx / ring.r) : 1;
-    const double span = (to - from) * kDeg;
-    const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(span) / step)), 1, 4096);
-    const double turn = span / n;
+    int n = 0;
+    const double turn = ChordTurn(ring.r, (to - from) * kDeg, n);
     Reach c;
     c.form = Reach::Form::Segment;
     c.half = half + side * ring.r * (1 - std::cos(turn / 2));

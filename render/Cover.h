@@ -40,8 +40,8 @@ struct Reach {
     std::span<const double> dashes;  // Segment, Ring: dash, gap, ... in pixels from its start
     double from = 0, sweep = 360;    // Ring: the arc's start and sweep, in degrees, y up
 
-    // How high it paints.
-    void Heights(double& top, double& bottom) const;
+    // The box it paints within.
+    void Bounds(double& left, double& top, double& right, double& bottom) const;
 };
 
 // A reach kept small (its figures as floats: off by less than a thousandth of a pixel in a
@@ -55,6 +55,12 @@ struct PackedReach {
 };
 PackedReach Pack(const Reach& r);
 Reach Unpack(const PackedReach& p, std::span<const double> dashes);
+
+// The columns and rows of cells whose centres lie within the margin of a shape's box, first to
+// last; they may lie beyond the panel.
+struct CellBox {
+    int32_t left = 0, top = 0, right = -1, bottom = -1;
+};
 
 class CoverGrid {
   public:
@@ -71,6 +77,14 @@ class CoverGrid {
     static constexpr long kBlockRows = 8;
     // How far beyond a shape its cells reach.
     static double Margin();
+    // The cells of the shape's box; the same in every band of a panel.
+    CellBox BoxOf(const Reach& r) const;
+    // Whether the box meets the band's rows; the bands at the panel's edges take what lies
+    // beyond it.
+    bool Meets(const CellBox& b) const;
+    // Whether every cell of the box is covered (never where it leaves the panel): a shape
+    // within it is hidden and needs no offer.
+    bool Covered(const CellBox& b) const;
     // Whether the shape shows above everything offered before it (within the band); if so and
     // it is opaque, the cells it covers are covered from now on.
     bool Offer(const Reach& r);
@@ -88,6 +102,8 @@ class CoverGrid {
     // The columns whose cell centres lie within the span; false where it leaves the panel.
     bool Cells(const Span& s, long& i1, long& i2) const;
     bool RowCovered(long j, const Span& s) const;
+    // Whether the columns from i1 to i2 of the block holding row j are covered in all its rows.
+    bool FullColumns(long j, long i1, long i2) const;
     // The rows of the band the shape may meet; false where it leaves the panel.
     bool Rows(const Reach& r, long& top, long& bottom) const;
     // Whether a cell the shape may touch is not covered.
@@ -108,6 +124,9 @@ class CoverGrid {
     long cols_, rows_;
     long from_, to_;
     std::vector<uint64_t> cells_;
+    // By block, a bit for each column whose cells are all covered.
+    long words_;
+    std::vector<uint64_t> full_;
 };
 
 // The reach of an entity's one path in the strokes or fills layer, drawn `half` px wide on each

@@ -725,8 +725,8 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
     // The panel's rows of cells are cut into bands offered the shapes on threads of their own; a
     // shape is hidden when no band shows it.
     std::array<std::vector<uint8_t>, 5> seen;
-    // Each piece's reach, worked out once, and how high it paints, so that a band passes over
-    // what misses it.
+    // Each piece's reach, worked out once, and its cells, so that a band passes over what misses
+    // it and what lies under cells covered already.
     std::array<std::vector<std::vector<double>>, 5> patterns;  // by group
     for (std::size_t k = 0; k < order.size(); ++k) {
         for (const StyleKey& key : keys[k]) {
@@ -737,12 +737,13 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
         return p.group == kLoose ? std::span<const double>() : patterns[k][p.group];
     };
     std::array<std::vector<PackedReach>, 5> reaches;
-    std::array<std::vector<std::array<float, 2>>, 5> heights;
+    std::array<std::vector<CellBox>, 5> boxes;
+    const CoverGrid panel(v.left, v.top, pw, ph, 0, 0);
     for (std::size_t k = 0; k < order.size(); ++k) {
         const std::size_t n = order[k].size();
         seen[k].assign(n, 0);
         reaches[k].resize(n);
-        heights[k].resize(n);
+        boxes[k].resize(n);
         ForRuns(runs, [&](std::size_t r, std::size_t, std::size_t) {
             // The runs of this layer's pieces, not of the entities.
             for (std::size_t i = n * r / runs; i < n * (r + 1) / runs; ++i) {
@@ -755,11 +756,7 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
                     if constexpr (requires { ReachOf(v, e, half, dashesOf(k, p)); }) {
                         const Reach one = ReachOf(v, e, half, dashesOf(k, p));
                         reaches[k][i] = Pack(one);
-                        double top = 0, bottom = 0;
-                        Unpack(reaches[k][i], {}).Heights(top, bottom);
-                        // A little wider than the float's rounding.
-                        heights[k][i] = {static_cast<float>(top - 0.01),
-                                         static_cast<float>(bottom + 0.01)};
+                        boxes[k][i] = panel.BoxOf(Unpack(reaches[k][i], {}));
                     }
                 });
             }
@@ -770,16 +767,10 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
     const long rows = CoverGrid::Rows(ph);
     const long bandRows = CoverGrid::kBlockRows * 2;
     const long bands = (rows + bandRows - 1) / bandRows;
-    const auto offer = [&](CoverGrid& grid, std::size_t k, long b) {
-        // Beyond the panel a piece shows: the bands at its edges take what lies beyond.
-        const double slack = 2 * kCellPx + CoverGrid::Margin();
-        const double top =
-            b == 0 ? -HUGE_VAL : v.top + static_cast<double>(b * bandRows) * kCellPx - slack;
-        const double bottom =
-            b == bands - 1 ? HUGE_VAL
-                           : v.top + static_cast<double>((b + 1) * bandRows) * kCellPx + slack;
+    const auto offer = [&](CoverGrid& grid, std::size_t k) {
         for (std::size_t n = order[k].size(); n-- > 0;) {
-            if (heights[k][n][1] < top || heights[k][n][0] > bottom) continue;
+            const CellBox& box = boxes[k][n];
+            if (!grid.Meets(box) || grid.Covered(box)) continue;
             if (grid.Offer(Unpack(reaches[k][n], dashesOf(k, order[k][n])))) {
                 std::atomic_ref<uint8_t>(seen[k][n]).store(1, std::memory_order_relaxed);
             }
@@ -791,13 +782,13 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
             const long from = b * bandRows, to = from + bandRows;
             if (!shown) {
                 CoverGrid grid(v.left, v.top, pw, ph, from, to);
-                offer(grid, 1, b);
-                offer(grid, 0, b);
+                offer(grid, 1);
+                offer(grid, 0);
             }
             if (Highlighting()) {
                 CoverGrid grid(v.left, v.top, pw, ph, from, to);
-                offer(grid, 4, b);
-                offer(grid, 3, b);
+                offer(grid, 4);
+                offer(grid, 3);
             }
         }
     };
