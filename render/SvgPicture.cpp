@@ -123,8 +123,6 @@ struct Piece {
 };
 constexpr uint32_t kLoose = UINT32_MAX;
 
-using Firsts = std::unordered_map<StyleKey, std::size_t, StyleHash>;
-
 // The bit of each layer (as Layers::All orders them) in the cover pass's marks. Texts are drawn
 // last and cover nothing, so nothing hides them.
 constexpr std::array<uint8_t, 5> kCoverBit = {1, 2, 0, 4, 8};
@@ -136,8 +134,9 @@ constexpr std::array<uint8_t, 5> kCoverBit = {1, 2, 0, 4, 8};
 // first, in runs of consecutive entities on all threads, by walking the drawing with `owners`
 // set: nothing is drawn then, the entity's shares are marked (a bit each) instead, and each
 // thread then visits only the entities of its share. Walked with `pieces` set, the layer lists
-// what it would draw instead, for the cover pass; the paths that pass leaves out are marked
-// with the layer's bit in `hidden`, and their groups keep their place by `firsts`.
+// what its share would draw instead, for the cover pass; the paths that pass leaves out are
+// marked with the layer's bit in `hidden`, and their groups keep their place by the entity that
+// opened them in the layer `gathered`.
 struct Layer {
     std::unordered_map<StyleKey, std::size_t, StyleHash> byKey;
     std::vector<Group> groups;
@@ -151,7 +150,7 @@ struct Layer {
     std::vector<Piece>* pieces = nullptr;
     const uint8_t* hidden = nullptr;  // by entity: the layers whose path is left out
     uint8_t bit = 0;                  // this layer's
-    const Firsts* firsts = nullptr;   // by style: the entity that opens its group
+    const Layer* gathered = nullptr;  // the same share's, gathered with every entity
 
     bool Skipped() const { return off || (hidden != nullptr && (hidden[at] & bit) != 0); }
 
@@ -167,9 +166,10 @@ struct Layer {
             if (mine != share) return nullptr;
             const auto [it, fresh] = byKey.try_emplace(key, groups.size());
             if (fresh) {
-                groups.push_back({pieces != nullptr ? std::string() : makeHead(),
-                                  {},
-                                  firsts != nullptr ? firsts->at(key) : at});
+                groups.push_back(
+                    {pieces != nullptr ? std::string() : makeHead(),
+                     {},
+                     gathered != nullptr ? gathered->groups[gathered->byKey.at(key)].first : at});
             }
             lastKey = key;
             last = it->second;
@@ -187,7 +187,7 @@ struct Layer {
             return nullptr;
         }
         if (pieces != nullptr) {
-            pieces->push_back({static_cast<uint32_t>(at), kLoose});
+            if (share == 0) pieces->push_back({static_cast<uint32_t>(at), kLoose});
             return nullptr;
         }
         return share == 0 ? &loose : nullptr;
@@ -297,13 +297,14 @@ struct SvgPicture::State {
         std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
     };
     // What the cover pass leaves out of a panel: by entity, the bits of the layers whose path
-    // is hidden (kCoverBit); by layer, where each group stands.
+    // is hidden (kCoverBit); by share, the layers as gathered, where each group stands.
     struct Covered {
         std::vector<uint8_t> hidden;
-        std::array<Firsts, 5> firsts;
+        std::vector<Layers> gathered;
     };
     bool Covering() const { return !o.keepCovered && Entities() >= kCoverFrom; }
-    void Cover(const View& v, bool earlier, bool shown, Covered& c) const;
+    // With the shares the entities fall to (none: one share).
+    void Cover(const View& v, bool earlier, bool shown, const uint8_t* owners, Covered& c) const;
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
     void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
               const uint8_t* owners = nullptr, uint8_t mine = 0) const;
@@ -657,110 +658,90 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
     }
 }
 
-void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& c) const {
-    // What each layer would draw, gathered in runs on all threads.
-    const std::size_t runs = Threads();
-    std::vector<Layers> gathered(runs);
-    std::vector<std::array<std::vector<Piece>, 5>> pieces(runs);
-    ForRuns(runs, [&](std::size_t r, std::size_t begin, std::size_t end) {
-        const auto all = gathered[r].All();
+void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const uint8_t* owners,
+                              Covered& c) const {
+    // What each layer would draw, gathered by the drawing's shares, so that all the pieces of a
+    // style are one share's, in arrival order.
+    const std::size_t shares = Threads();
+    c.gathered.resize(shares);
+    c.hidden.assign(Entities(), 0);
+    // A share's pieces of a layer with their groups one after another, then the single
+    // elements; with each its reach, worked out once, and its cells, so that a band passes over
+    // what misses it and what lies under cells covered already.
+    struct Pieces {
+        std::vector<uint32_t> entity;
+        std::vector<PackedReach> reach;
+        std::vector<CellBox> box;
+        std::vector<uint8_t> seen;
+        std::vector<uint32_t> start;                // by group, then the single elements
+        std::vector<std::vector<double>> patterns;  // by group
+    };
+    std::vector<std::array<Pieces, 5>> mine(shares);
+    const CoverGrid panel(v.left, v.top, pw, ph, 0, 0);
+    ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
+        std::array<std::vector<Piece>, 5> arrived;
+        const auto all = c.gathered[r].All();
         for (std::size_t k = 0; k < all.size(); ++k) {
-            all[k]->pieces = &pieces[r][k];
+            all[k]->share = r;
+            all[k]->shares = shares;
+            all[k]->pieces = &arrived[k];
             all[k]->off = kCoverBit[k] == 0 || (shown && k < 3);
         }
-        Draw(gathered[r], v, earlier, begin, end);
-    });
-    c.hidden.assign(Entities(), 0);
-    // Each layer's pieces in the order they are painted: its groups by the entity that opens
-    // them, each group's pieces in arrival order, then the single elements.
-    std::array<std::vector<Piece>, 5> order;
-    std::array<std::vector<StyleKey>, 5> keys;  // by group in that order
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        if (kCoverBit[k] == 0) continue;
-        Firsts& firsts = c.firsts[k];
-        for (Layers& l : gathered) {
-            const Layer& one = *l.All()[k];
-            for (const auto& [key, g] : one.byKey) firsts.try_emplace(key, one.groups[g].first);
-        }
-        std::vector<std::pair<std::size_t, StyleKey>> byFirst;
-        for (const auto& [key, first] : firsts) byFirst.emplace_back(first, key);
-        std::sort(byFirst.begin(), byFirst.end(),
-                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        Firsts rank;
-        for (const auto& [first, key] : byFirst) {
-            rank.emplace(key, keys[k].size());
-            keys[k].push_back(key);
-        }
-        std::vector<std::size_t> start(keys[k].size() + 1, 0);
-        std::vector<std::vector<uint32_t>> ranks(runs);
-        std::size_t loose = 0;
-        for (std::size_t r = 0; r < runs; ++r) {
-            const Layer& one = *gathered[r].All()[k];
-            ranks[r].resize(one.groups.size());
-            for (const auto& [key, g] : one.byKey) ranks[r][g] = static_cast<uint32_t>(rank[key]);
-            for (const Piece& p : pieces[r][k]) {
-                if (p.group == kLoose) {
-                    ++loose;
-                } else {
-                    ++start[ranks[r][p.group] + 1];
-                }
+        Draw(c.gathered[r], v, earlier, 0, Entities(), owners, static_cast<uint8_t>(1U << r));
+        for (std::size_t k = 0; k < all.size(); ++k) {
+            const Layer& l = *all[k];
+            Pieces& p = mine[r][k];
+            const std::size_t groups = l.groups.size();
+            p.patterns.resize(groups);
+            std::vector<double> halves(groups);
+            for (const auto& [key, g] : l.byKey) {
+                const double width = static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
+                p.patterns[g] = DashLengths(key.ltp, width);
+                halves[g] = width / 2;
             }
-        }
-        for (std::size_t g = 1; g < start.size(); ++g) start[g] += start[g - 1];
-        order[k].resize(start.back() + loose);
-        std::size_t nextLoose = start.back();
-        for (std::size_t r = 0; r < runs; ++r) {
-            for (const Piece& p : pieces[r][k]) {
-                if (p.group == kLoose) {
-                    order[k][nextLoose++] = p;
-                } else {
-                    const uint32_t g = ranks[r][p.group];
-                    order[k][start[g]++] = {p.entity, g};
-                }
+            p.start.assign(groups + 2, 0);
+            for (const Piece& one : arrived[k]) {
+                ++p.start[(one.group == kLoose ? groups : one.group) + 1];
             }
-            std::vector<Piece>().swap(pieces[r][k]);
-        }
-    }
-    // From the last painted to the first: the unchanged drawing, then what changes over it.
-    // The panel's rows of cells are cut into bands offered the shapes on threads of their own; a
-    // shape is hidden when no band shows it.
-    std::array<std::vector<uint8_t>, 5> seen;
-    // Each piece's reach, worked out once, and its cells, so that a band passes over what misses
-    // it and what lies under cells covered already.
-    std::array<std::vector<std::vector<double>>, 5> patterns;  // by group
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        for (const StyleKey& key : keys[k]) {
-            patterns[k].push_back(DashLengths(key.ltp, static_cast<double>(key.width) / 100));
-        }
-    }
-    const auto dashesOf = [&](std::size_t k, const Piece& p) {
-        return p.group == kLoose ? std::span<const double>() : patterns[k][p.group];
-    };
-    std::array<std::vector<PackedReach>, 5> reaches;
-    std::array<std::vector<CellBox>, 5> boxes;
-    const CoverGrid panel(v.left, v.top, pw, ph, 0, 0);
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        const std::size_t n = order[k].size();
-        seen[k].assign(n, 0);
-        reaches[k].resize(n);
-        boxes[k].resize(n);
-        ForRuns(runs, [&](std::size_t r, std::size_t, std::size_t) {
-            // The runs of this layer's pieces, not of the entities.
-            for (std::size_t i = n * r / runs; i < n * (r + 1) / runs; ++i) {
-                const Piece& p = order[k][i];
-                const double half =
-                    p.group == kLoose
-                        ? 0
-                        : static_cast<double>(std::max<int64_t>(keys[k][p.group].width, 0)) / 200;
-                JwwKinds::Visit(jg, jg.EntNo[p.entity], [&](auto, const auto& e) {
-                    if constexpr (requires { ReachOf(v, e, half, dashesOf(k, p)); }) {
-                        const Reach one = ReachOf(v, e, half, dashesOf(k, p));
-                        reaches[k][i] = Pack(one);
-                        boxes[k][i] = panel.BoxOf(Unpack(reaches[k][i], {}));
+            for (std::size_t g = 1; g < p.start.size(); ++g) p.start[g] += p.start[g - 1];
+            const std::size_t n = arrived[k].size();
+            p.entity.resize(n);
+            p.reach.resize(n);
+            p.box.resize(n);
+            p.seen.assign(n, 0);
+            std::vector<uint32_t> next(p.start.begin(), p.start.end() - 1);
+            for (const Piece& one : arrived[k]) {
+                const bool loose = one.group == kLoose;
+                const uint32_t at = next[loose ? groups : one.group]++;
+                p.entity[at] = one.entity;
+                const double half = loose ? 0 : halves[one.group];
+                JwwKinds::Visit(jg, jg.EntNo[one.entity], [&](auto, const auto& e) {
+                    if constexpr (requires { ReachOf(v, e, half, {}); }) {
+                        p.reach[at] = Pack(ReachOf(v, e, half, {}));
+                        p.box[at] = panel.BoxOf(Unpack(p.reach[at], {}));
                     }
                 });
             }
-        });
+        }
+    });
+    // Each layer's groups in the order they are painted, by the entity that opens them; then the
+    // single elements.
+    struct Run {
+        std::size_t first;
+        uint32_t share, group;
+    };
+    std::array<std::vector<Run>, 5> order;
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        for (std::size_t r = 0; r < shares; ++r) {
+            const Layer& l = *c.gathered[r].All()[k];
+            for (std::size_t g = 0; g < l.groups.size(); ++g) {
+                order[k].push_back(
+                    {l.groups[g].first, static_cast<uint32_t>(r), static_cast<uint32_t>(g)});
+            }
+        }
+        std::sort(order[k].begin(), order[k].end(),
+                  [](const Run& a, const Run& b) { return a.first < b.first; });
+        order[k].push_back({0, 0, static_cast<uint32_t>(c.gathered[0].All()[k]->groups.size())});
     }
     // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
     // panel evenly), each offered the pieces that reach it.
@@ -768,11 +749,17 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
     const long bandRows = CoverGrid::kBlockRows * 2;
     const long bands = (rows + bandRows - 1) / bandRows;
     const auto offer = [&](CoverGrid& grid, std::size_t k) {
-        for (std::size_t n = order[k].size(); n-- > 0;) {
-            const CellBox& box = boxes[k][n];
-            if (!grid.Meets(box) || grid.Covered(box)) continue;
-            if (grid.Offer(Unpack(reaches[k][n], dashesOf(k, order[k][n])))) {
-                std::atomic_ref<uint8_t>(seen[k][n]).store(1, std::memory_order_relaxed);
+        for (std::size_t q = order[k].size(); q-- > 0;) {
+            Pieces& p = mine[order[k][q].share][k];
+            const uint32_t g = order[k][q].group;
+            const std::span<const double> dashes = g < p.patterns.size()
+                                                       ? std::span<const double>(p.patterns[g])
+                                                       : std::span<const double>();
+            for (std::size_t n = p.start[g + 1]; n-- > p.start[g];) {
+                if (!grid.Meets(p.box[n]) || grid.Covered(p.box[n])) continue;
+                if (grid.Offer(Unpack(p.reach[n], dashes))) {
+                    std::atomic_ref<uint8_t>(p.seen[n]).store(1, std::memory_order_relaxed);
+                }
             }
         }
     };
@@ -793,14 +780,20 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, Covered& 
         }
     };
     std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < runs; ++t) threads.emplace_back(work);
+    for (std::size_t t = 1; t < shares; ++t) threads.emplace_back(work);
     work();
     for (std::thread& t : threads) t.join();
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        for (std::size_t n = 0; n < order[k].size(); ++n) {
-            if (seen[k][n] == 0) c.hidden[order[k][n].entity] |= kCoverBit[k];
+    // An entity has paths in several layers, which may be other shares'.
+    ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            const Pieces& p = mine[r][k];
+            for (std::size_t n = 0; n < p.entity.size(); ++n) {
+                if (p.seen[n] != 0) continue;
+                std::atomic_ref<uint8_t>(c.hidden[p.entity[n]])
+                    .fetch_or(kCoverBit[k], std::memory_order_relaxed);
+            }
         }
-    }
+    });
 }
 
 void SvgPicture::State::Panel(int k) {
@@ -842,7 +835,6 @@ void SvgPicture::State::Panel(int k) {
     // A large drawing leaves out what later paint covers wholly (Cover.h).
     const std::size_t end = Entities(), shares = Threads();
     Covered covered;
-    if (Covering()) Cover(v, earlier, shown, covered);
     const auto setUp = [&](Layers& l, std::size_t share) {
         const auto all = l.All();
         for (std::size_t k = 0; k < all.size(); ++k) {
@@ -851,7 +843,7 @@ void SvgPicture::State::Panel(int k) {
             if (!covered.hidden.empty() && kCoverBit[k] != 0) {
                 all[k]->hidden = covered.hidden.data();
                 all[k]->bit = kCoverBit[k];
-                all[k]->firsts = &covered.firsts[k];
+                all[k]->gathered = covered.gathered[share].All()[k];
             }
         }
         for (Layer* one : {&l.fills, &l.strokes, &l.words}) one->off = shown;
@@ -866,6 +858,7 @@ void SvgPicture::State::Panel(int k) {
             Draw(marking, v, earlier, begin, stop);
         });
     }
+    if (Covering()) Cover(v, earlier, shown, shares > 1 ? owners.data() : nullptr, covered);
     std::vector<Layers> run(shares);
     for (std::size_t r = 0; r < shares; ++r) setUp(run[r], r);
     {
