@@ -212,6 +212,25 @@ void MoveTo(std::vector<Layer>& shares, std::vector<std::string>& parts) {
     shares.clear();
 }
 
+// A layer drawn in runs of consecutive entities as one, in runs[0]: each style's path data
+// joined in the runs' order, then the single elements.
+void JoinRuns(std::vector<Layer>& runs) {
+    Layer& to = runs[0];
+    for (std::size_t r = 1; r < runs.size(); ++r) {
+        Layer& from = runs[r];
+        for (auto& [key, g] : from.byKey) {
+            const auto [it, fresh] = to.byKey.try_emplace(key, to.groups.size());
+            if (fresh) {
+                to.groups.push_back(std::move(from.groups[g]));
+            } else {
+                to.groups[it->second].d += from.groups[g].d;
+            }
+        }
+        to.loose += from.loose;
+    }
+    runs.resize(1);
+}
+
 struct SvgPicture::State {
     const TJGdata& jg;
     Options o;
@@ -554,7 +573,10 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
                              std::size_t end, const uint8_t* owners, uint8_t mine) const {
     Layer &fills = l.fills, &strokes = l.strokes, &words = l.words, &halos = l.halos,
           &changed = l.changed;
-    const auto text = [&](const TextBox& b, const char* cls, int32_t rgb, std::u16string_view st) {
+    // The box is worked out only where texts are drawn.
+    const auto text = [&](const auto& box, const char* cls, int32_t rgb, std::u16string_view st) {
+        if (words.off) return;
+        const TextBox b = box();
         if (bars) {
             if (std::string* d = FilledPath(words, "textbar", rgb)) TextBar(*d, v, b, minTextPx);
         } else if (std::string* d = words.Loose()) {
@@ -595,7 +617,7 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
                     }
                 }
             } else if constexpr (std::is_same_v<T, TJwwEntText>) {
-                text(BoxOf(e), "text", Print(e.att.Col), e.st);
+                text([&] { return BoxOf(e); }, "text", Print(e.att.Col), e.st);
             } else if constexpr (std::is_same_v<T, TJwwEntPnt>) {
                 if (std::string* d = FilledPath(fills, "point", Print(e.att.Col))) {
                     DotPath(*d, v, e.px, e.py, kDotPx);
@@ -611,16 +633,19 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
                                                  Stroke(l.att.Wid), l.att.Ltp)) {
                     LinePath(*d, v, l.x1, l.y1, l.x2, l.y2);
                 }
-                text(BoxOf(e.txt), "dimtext", Print(e.txt.att.Col), e.txt.st);
+                text([&] { return BoxOf(e.txt); }, "dimtext", Print(e.txt.att.Col), e.txt.st);
             } else if constexpr (std::is_same_v<T, TJwwEntBlk>) {
                 const int32_t rgb = Print(e.att.Col);
                 if (std::string* d = StrokedPath(strokes, "block", rgb, Stroke(0), 0)) {
                     BlockPath(*d, v, e);
                 }
                 // The name beside the marker's upper right corner, not over it.
-                TextBox name = NameBox(e);
-                name.x += kNameOffsetPx / v.s;
-                name.y += kNameOffsetPx / v.s;
+                const auto name = [&] {
+                    TextBox b = NameBox(e);
+                    b.x += kNameOffsetPx / v.s;
+                    b.y += kNameOffsetPx / v.s;
+                    return b;
+                };
                 text(name, "blockname", rgb, e.nam);
             } else if constexpr (std::is_same_v<T, TJwwEntSld2>) {
                 // Two corners: a band along the line between them, as wide as the solid's width.
@@ -846,7 +871,8 @@ void SvgPicture::State::Panel(int k) {
                 all[k]->gathered = covered.gathered[share].All()[k];
             }
         }
-        for (Layer* one : {&l.fills, &l.strokes, &l.words}) one->off = shown;
+        l.fills.off = l.strokes.off = shown;
+        l.words.off = true;  // drawn in runs below
     };
     std::vector<uint8_t> owners;
     if (shares > 1) {
@@ -871,6 +897,18 @@ void SvgPicture::State::Panel(int k) {
         draw(0);
         for (std::thread& t : threads) t.join();
     }
+    // Texts are drawn in runs of consecutive entities, joined style by style: a picture of many
+    // texts draws them in one or a few styles, which would each fall to a single share.
+    std::vector<Layer> words(shares);
+    if (!shown) {
+        ForRuns(shares, [&](std::size_t r, std::size_t begin, std::size_t stop) {
+            Layers l;
+            for (Layer* one : l.All()) one->off = one != &l.words;
+            Draw(l, v, earlier, begin, stop);
+            words[r] = std::move(l.words);
+        });
+        JoinRuns(words);
+    }
     const auto layer = [&](Layer Layers::*which) {
         std::vector<Layer> each;
         for (Layers& r : run) each.push_back(std::move(r.*which));
@@ -879,7 +917,7 @@ void SvgPicture::State::Panel(int k) {
     if (!shown) {
         layer(&Layers::fills);
         layer(&Layers::strokes);
-        layer(&Layers::words);
+        MoveTo(words, parts);
     }
     if (Highlighting()) {
         if (!shown) {
