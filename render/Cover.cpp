@@ -347,12 +347,6 @@ CellBox CoverGrid::BoxOf(const Reach& r) const {
     return b;
 }
 
-bool CoverGrid::Meets(const CellBox& b) const {
-    const long top = std::clamp<long>(b.top, 0, rows_ - 1);
-    const long bottom = std::clamp<long>(b.bottom, 0, rows_ - 1);
-    return top < to_ && bottom >= from_;
-}
-
 bool CoverGrid::Covered(const CellBox& b) const {
     if (b.top < 0 || b.bottom >= rows_ || b.left < 0 || b.right >= cols_) return false;
     const long top = std::max<long>(b.top, from_), bottom = std::min<long>(b.bottom, to_ - 1);

@@ -6,6 +6,7 @@
 // for antialiasing, so a shape found hidden changes no pixel in any renderer.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -81,7 +82,10 @@ class CoverGrid {
     CellBox BoxOf(const Reach& r) const;
     // Whether the box meets the band's rows; the bands at the panel's edges take what lies
     // beyond it.
-    bool Meets(const CellBox& b) const;
+    bool Meets(const CellBox& b) const {
+        return std::min<long>(std::max<long>(b.top, 0), rows_ - 1) < to_ &&
+               std::max<long>(std::min<long>(b.bottom, rows_ - 1), 0) >= from_;
+    }
     // Whether every cell of the box is covered (never where it leaves the panel): a shape
     // within it is hidden and needs no offer.
     bool Covered(const CellBox& b) const;
