@@ -35,8 +35,9 @@ constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type 
 // Below this many entities one thread surveys and draws a panel; above, up to kMostThreads
 // share the work.
 constexpr std::size_t kThreadedFrom = 32768;
-constexpr std::size_t kMostThreads = 8;
-static_assert(kMostThreads <= 8, "the shares an entity falls to are the bits of one byte");
+constexpr std::size_t kMostThreads = 16;
+using Owners = uint16_t;  // the shares an entity falls to, a bit each
+static_assert(kMostThreads <= 16, "the shares an entity falls to are the bits of Owners");
 // From this many entities a panel leaves out what later paint covers wholly (Cover.h).
 constexpr std::size_t kCoverFrom = 32768;
 // The view's least size against the magnitude of its coordinates: below it a double no longer
@@ -144,9 +145,9 @@ struct Layer {
     StyleKey lastKey{nullptr, 0, 0, 0};  // neighbours often share a style
     std::size_t last = 0;
     std::size_t share = 0, shares = 1;
-    std::size_t at = 0;         // the entity being drawn
-    bool off = false;           // another panel's layer is shown in its place
-    uint8_t* owners = nullptr;  // by entity: the shares it falls to
+    std::size_t at = 0;        // the entity being drawn
+    bool off = false;          // another panel's layer is shown in its place
+    Owners* owners = nullptr;  // by entity: the shares it falls to
     std::vector<Piece>* pieces = nullptr;
     const uint8_t* hidden = nullptr;  // by entity: the layers whose path is left out
     uint8_t bit = 0;                  // this layer's
@@ -160,7 +161,7 @@ struct Layer {
         if (lastKey.cls == nullptr || !(key == lastKey)) {
             const std::size_t mine = shares > 1 ? StyleHash()(key) % shares : 0;
             if (owners != nullptr) {
-                owners[at] |= static_cast<uint8_t>(1U << mine);
+                owners[at] |= static_cast<Owners>(1U << mine);
                 return nullptr;
             }
             if (mine != share) return nullptr;
@@ -323,10 +324,10 @@ struct SvgPicture::State {
     };
     bool Covering() const { return !o.keepCovered && Entities() >= kCoverFrom; }
     // With the shares the entities fall to (none: one share).
-    void Cover(const View& v, bool earlier, bool shown, const uint8_t* owners, Covered& c) const;
+    void Cover(const View& v, bool earlier, bool shown, const Owners* owners, Covered& c) const;
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
     void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
-              const uint8_t* owners = nullptr, uint8_t mine = 0) const;
+              const Owners* owners = nullptr, Owners mine = 0) const;
     void Panel(int k);
     void Tail(std::string& out) const;
     void Build();
@@ -570,7 +571,7 @@ void SvgPicture::State::Head(std::string& out) const {
 }
 
 void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t begin,
-                             std::size_t end, const uint8_t* owners, uint8_t mine) const {
+                             std::size_t end, const Owners* owners, Owners mine) const {
     Layer &fills = l.fills, &strokes = l.strokes, &words = l.words, &halos = l.halos,
           &changed = l.changed;
     // The box is worked out only where texts are drawn.
@@ -683,7 +684,7 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
     }
 }
 
-void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const uint8_t* owners,
+void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const Owners* owners,
                               Covered& c) const {
     // What each layer would draw, gathered by the drawing's shares, so that all the pieces of a
     // style are one share's, in arrival order.
@@ -712,7 +713,7 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const uin
             all[k]->pieces = &arrived[k];
             all[k]->off = kCoverBit[k] == 0 || (shown && k < 3);
         }
-        Draw(c.gathered[r], v, earlier, 0, Entities(), owners, static_cast<uint8_t>(1U << r));
+        Draw(c.gathered[r], v, earlier, 0, Entities(), owners, static_cast<Owners>(1U << r));
         for (std::size_t k = 0; k < all.size(); ++k) {
             const Layer& l = *all[k];
             Pieces& p = mine[r][k];
@@ -874,7 +875,7 @@ void SvgPicture::State::Panel(int k) {
         l.fills.off = l.strokes.off = shown;
         l.words.off = true;  // drawn in runs below
     };
-    std::vector<uint8_t> owners;
+    std::vector<Owners> owners;
     if (shares > 1) {
         owners.assign(end, 0);
         ForRuns(shares, [&](std::size_t, std::size_t begin, std::size_t stop) {
@@ -891,7 +892,7 @@ void SvgPicture::State::Panel(int k) {
         std::vector<std::thread> threads;
         const auto draw = [&](std::size_t r) {
             Draw(run[r], v, earlier, 0, end, shares > 1 ? owners.data() : nullptr,
-                 static_cast<uint8_t>(1U << r));
+                 static_cast<Owners>(1U << r));
         };
         for (std::size_t r = 1; r < shares; ++r) threads.emplace_back(draw, r);
         draw(0);
