@@ -213,23 +213,32 @@ void MoveTo(std::vector<Layer>& shares, std::vector<std::string>& parts) {
     shares.clear();
 }
 
-// A layer drawn in runs of consecutive entities as one, in runs[0]: each style's path data
-// joined in the runs' order, then the single elements.
-void JoinRuns(std::vector<Layer>& runs) {
-    Layer& to = runs[0];
-    for (std::size_t r = 1; r < runs.size(); ++r) {
-        Layer& from = runs[r];
-        for (auto& [key, g] : from.byKey) {
-            const auto [it, fresh] = to.byKey.try_emplace(key, to.groups.size());
-            if (fresh) {
-                to.groups.push_back(std::move(from.groups[g]));
-            } else {
-                to.groups[it->second].d += from.groups[g].d;
-            }
+// A layer drawn in runs of consecutive entities, moved into parts: each style's path data as the
+// runs drew it, in their order, then the single elements.
+void MoveRunsTo(std::vector<Layer>& runs, std::vector<std::string>& parts) {
+    struct Joined {
+        Group* opened = nullptr;  // the first run's
+        std::vector<std::string*> d;
+    };
+    std::unordered_map<StyleKey, Joined, StyleHash> byKey;
+    for (Layer& l : runs) {
+        for (const auto& [key, g] : l.byKey) {
+            Joined& j = byKey[key];
+            if (j.opened == nullptr) j.opened = &l.groups[g];
+            j.d.push_back(&l.groups[g].d);
         }
-        to.loose += from.loose;
     }
-    runs.resize(1);
+    std::vector<Joined*> all;
+    for (auto& [key, j] : byKey) all.push_back(&j);
+    std::sort(all.begin(), all.end(),
+              [](const Joined* a, const Joined* b) { return a->opened->first < b->opened->first; });
+    for (Joined* j : all) {
+        parts.push_back(std::move(j->opened->head));
+        for (std::string* d : j->d) parts.push_back(std::move(*d));
+        parts.emplace_back("\"/>\n");
+    }
+    for (Layer& l : runs) parts.push_back(std::move(l.loose));
+    runs.clear();
 }
 
 struct SvgPicture::State {
@@ -908,7 +917,6 @@ void SvgPicture::State::Panel(int k) {
             Draw(l, v, earlier, begin, stop);
             words[r] = std::move(l.words);
         });
-        JoinRuns(words);
     }
     const auto layer = [&](Layer Layers::*which) {
         std::vector<Layer> each;
@@ -918,7 +926,7 @@ void SvgPicture::State::Panel(int k) {
     if (!shown) {
         layer(&Layers::fills);
         layer(&Layers::strokes);
-        MoveTo(words, parts);
+        MoveRunsTo(words, parts);
     }
     if (Highlighting()) {
         if (!shown) {
