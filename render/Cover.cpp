@@ -442,6 +442,11 @@ bool CoverGrid::Shows(const Reach& r) const {
     return false;
 }
 
+void CoverGrid::Intersect(const CoverGrid& other) {
+    for (std::size_t i = 0; i < cells_.size(); ++i) cells_[i] &= other.cells_[i];
+    for (std::size_t i = 0; i < full_.size(); ++i) full_[i] &= other.full_[i];
+}
+
 bool CoverGrid::Offer(const Reach& r) {
     const bool arc = r.form == Reach::Form::Ring && r.sweep < 360;
     bool shows = false;

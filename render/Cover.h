@@ -92,6 +92,9 @@ class CoverGrid {
     // Whether the shape shows above everything offered before it (within the band); if so and
     // it is opaque, the cells it covers are covered from now on.
     bool Offer(const Reach& r);
+    // Keeps covered only the cells the other grid covers too: what shows under the paint of
+    // either (the same rows of cells of a panel of the same size).
+    void Intersect(const CoverGrid& other);
 
   private:
     struct Span {

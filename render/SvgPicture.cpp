@@ -324,6 +324,9 @@ struct SvgPicture::State {
     struct Layers {
         Layer fills, strokes, words, halos, changed;
         std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
+        std::array<const Layer*, 5> All() const {
+            return {&fills, &strokes, &words, &halos, &changed};
+        }
     };
     // What the cover pass leaves out of a panel: by entity, the bits of the layers whose path
     // is hidden (kCoverBit); by share, the layers as gathered, where each group stands.
@@ -332,12 +335,25 @@ struct SvgPicture::State {
         std::vector<Layers> gathered;
     };
     bool Covering() const { return !o.keepCovered && Entities() >= kCoverFrom; }
-    // With the shares the entities fall to (none: one share).
-    void Cover(const View& v, bool earlier, bool shown, const Owners* owners, Covered& c) const;
+    // A panel's work: the shares its entities fall to (none: one share) and what the cover pass
+    // leaves out.
+    struct Plan {
+        int k = 0;
+        View v;
+        bool earlier = false;  // drawn with the widths before the change
+        bool shown = false;    // shows the first panel's unchanged drawing
+        std::vector<Owners> owners;
+        Covered covered;
+    };
+    // Marks the shares each entity of the panel falls to.
+    void Mark(Plan& p) const;
+    // Layers fill, strokes, words, halos, changed as the draw of the plan's panel has them.
+    void SetUp(const Plan& p, Layers& l, std::size_t share) const;
+    void Cover(std::vector<Plan>& plans) const;
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
     void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
               const Owners* owners = nullptr, Owners mine = 0) const;
-    void Panel(int k);
+    void Panel(Plan& p);
     void Tail(std::string& out) const;
     void Build();
 };
@@ -693,13 +709,8 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
     }
 }
 
-void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const Owners* owners,
-                              Covered& c) const {
-    // What each layer would draw, gathered by the drawing's shares, so that all the pieces of a
-    // style are one share's, in arrival order.
+void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     const std::size_t shares = Threads();
-    c.gathered.resize(shares);
-    c.hidden.assign(Entities(), 0);
     // A share's pieces of a layer with their groups one after another, then the single
     // elements; with each its reach, worked out once, and its cells, so that a band passes over
     // what misses it and what lies under cells covered already.
@@ -711,82 +722,99 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const Own
         std::vector<uint32_t> start;                // by group, then the single elements
         std::vector<std::vector<double>> patterns;  // by group
     };
-    std::vector<std::array<Pieces, 5>> mine(shares);
-    const CoverGrid panel(v.left, v.top, pw, ph, 0, 0);
-    ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
-        std::array<std::vector<Piece>, 5> arrived;
-        const auto all = c.gathered[r].All();
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            all[k]->share = r;
-            all[k]->shares = shares;
-            all[k]->pieces = &arrived[k];
-            all[k]->off = kCoverBit[k] == 0 || (shown && k < 3);
-        }
-        Draw(c.gathered[r], v, earlier, 0, Entities(), owners, static_cast<Owners>(1U << r));
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            const Layer& l = *all[k];
-            Pieces& p = mine[r][k];
-            const std::size_t groups = l.groups.size();
-            p.patterns.resize(groups);
-            std::vector<double> halves(groups);
-            for (const auto& [key, g] : l.byKey) {
-                const double width = static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
-                p.patterns[g] = DashLengths(key.ltp, width);
-                halves[g] = width / 2;
-            }
-            p.start.assign(groups + 2, 0);
-            for (const Piece& one : arrived[k]) {
-                ++p.start[(one.group == kLoose ? groups : one.group) + 1];
-            }
-            for (std::size_t g = 1; g < p.start.size(); ++g) p.start[g] += p.start[g - 1];
-            const std::size_t n = arrived[k].size();
-            p.entity.resize(n);
-            p.reach.resize(n);
-            p.box.resize(n);
-            p.seen.assign(n, 0);
-            std::vector<uint32_t> next(p.start.begin(), p.start.end() - 1);
-            for (const Piece& one : arrived[k]) {
-                const bool loose = one.group == kLoose;
-                const uint32_t at = next[loose ? groups : one.group]++;
-                p.entity[at] = one.entity;
-                const double half = loose ? 0 : halves[one.group];
-                JwwKinds::Visit(jg, jg.EntNo[one.entity], [&](auto, const auto& e) {
-                    if constexpr (requires { ReachOf(v, e, half, {}); }) {
-                        p.reach[at] = Pack(ReachOf(v, e, half, {}));
-                        p.box[at] = panel.BoxOf(Unpack(p.reach[at], {}));
-                    }
-                });
-            }
-        }
-    });
     // Each layer's groups in the order they are painted, by the entity that opens them; then the
     // single elements.
     struct Run {
         std::size_t first;
         uint32_t share, group;
     };
-    std::array<std::vector<Run>, 5> order;
-    for (std::size_t k = 0; k < order.size(); ++k) {
-        for (std::size_t r = 0; r < shares; ++r) {
-            const Layer& l = *c.gathered[r].All()[k];
-            for (std::size_t g = 0; g < l.groups.size(); ++g) {
-                order[k].push_back(
-                    {l.groups[g].first, static_cast<uint32_t>(r), static_cast<uint32_t>(g)});
+    struct Gathered {
+        std::vector<std::array<Pieces, 5>> mine;  // by share
+        std::array<std::vector<Run>, 5> order;
+    };
+    std::vector<Gathered> gathered(plans.size());
+    // What each layer would draw, gathered by the drawing's shares, so that all the pieces of a
+    // style are one share's, in arrival order.
+    const auto gather = [&](Plan& plan, Gathered& to) {
+        const View& v = plan.v;
+        Covered& c = plan.covered;
+        c.gathered.resize(shares);
+        c.hidden.assign(Entities(), 0);
+        std::vector<std::array<Pieces, 5>>& mine = to.mine;
+        mine.resize(shares);
+        const CoverGrid panel(v.left, v.top, pw, ph, 0, 0);
+        ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
+            std::array<std::vector<Piece>, 5> arrived;
+            const auto all = c.gathered[r].All();
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                all[k]->share = r;
+                all[k]->shares = shares;
+                all[k]->pieces = &arrived[k];
+                all[k]->off = kCoverBit[k] == 0 || (plan.shown && k < 3);
             }
+            Draw(c.gathered[r], v, plan.earlier, 0, Entities(),
+                 plan.owners.empty() ? nullptr : plan.owners.data(), static_cast<Owners>(1U << r));
+            for (std::size_t k = 0; k < all.size(); ++k) {
+                const Layer& l = *all[k];
+                Pieces& p = mine[r][k];
+                const std::size_t groups = l.groups.size();
+                p.patterns.resize(groups);
+                std::vector<double> halves(groups);
+                for (const auto& [key, g] : l.byKey) {
+                    const double width = static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
+                    p.patterns[g] = DashLengths(key.ltp, width);
+                    halves[g] = width / 2;
+                }
+                p.start.assign(groups + 2, 0);
+                for (const Piece& one : arrived[k]) {
+                    ++p.start[(one.group == kLoose ? groups : one.group) + 1];
+                }
+                for (std::size_t g = 1; g < p.start.size(); ++g) p.start[g] += p.start[g - 1];
+                const std::size_t n = arrived[k].size();
+                p.entity.resize(n);
+                p.reach.resize(n);
+                p.box.resize(n);
+                p.seen.assign(n, 0);
+                std::vector<uint32_t> next(p.start.begin(), p.start.end() - 1);
+                for (const Piece& one : arrived[k]) {
+                    const bool loose = one.group == kLoose;
+                    const uint32_t at = next[loose ? groups : one.group]++;
+                    p.entity[at] = one.entity;
+                    const double half = loose ? 0 : halves[one.group];
+                    JwwKinds::Visit(jg, jg.EntNo[one.entity], [&](auto, const auto& e) {
+                        if constexpr (requires { ReachOf(v, e, half, {}); }) {
+                            p.reach[at] = Pack(ReachOf(v, e, half, {}));
+                            p.box[at] = panel.BoxOf(Unpack(p.reach[at], {}));
+                        }
+                    });
+                }
+            }
+        });
+        std::array<std::vector<Run>, 5>& order = to.order;
+        for (std::size_t k = 0; k < order.size(); ++k) {
+            for (std::size_t r = 0; r < shares; ++r) {
+                const Layer& l = *c.gathered[r].All()[k];
+                for (std::size_t g = 0; g < l.groups.size(); ++g) {
+                    order[k].push_back(
+                        {l.groups[g].first, static_cast<uint32_t>(r), static_cast<uint32_t>(g)});
+                }
+            }
+            std::sort(order[k].begin(), order[k].end(),
+                      [](const Run& a, const Run& b) { return a.first < b.first; });
+            order[k].push_back(
+                {0, 0, static_cast<uint32_t>(c.gathered[0].All()[k]->groups.size())});
         }
-        std::sort(order[k].begin(), order[k].end(),
-                  [](const Run& a, const Run& b) { return a.first < b.first; });
-        order[k].push_back({0, 0, static_cast<uint32_t>(c.gathered[0].All()[k]->groups.size())});
-    }
+    };
+    for (std::size_t i = 0; i < plans.size(); ++i) gather(plans[i], gathered[i]);
     // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
     // panel evenly), each offered the pieces that reach it.
     const long rows = CoverGrid::Rows(ph);
     const long bandRows = CoverGrid::kBlockRows * 2;
     const long bands = (rows + bandRows - 1) / bandRows;
-    const auto offer = [&](CoverGrid& grid, std::size_t k) {
-        for (std::size_t q = order[k].size(); q-- > 0;) {
-            Pieces& p = mine[order[k][q].share][k];
-            const uint32_t g = order[k][q].group;
+    const auto offer = [&](CoverGrid& grid, Gathered& in, std::size_t k) {
+        for (std::size_t q = in.order[k].size(); q-- > 0;) {
+            Pieces& p = in.mine[in.order[k][q].share][k];
+            const uint32_t g = in.order[k][q].group;
             const std::span<const double> dashes = g < p.patterns.size()
                                                        ? std::span<const double>(p.patterns[g])
                                                        : std::span<const double>();
@@ -801,17 +829,22 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const Own
     std::atomic<long> next{0};
     const auto work = [&] {
         for (long b = next++; b < bands; b = next++) {
+            // What changes is painted over the rest, which it covers where it covers it in
+            // every panel that shows the rest.
             const long from = b * bandRows, to = from + bandRows;
-            if (!shown) {
-                CoverGrid grid(v.left, v.top, pw, ph, from, to);
-                offer(grid, 1);
-                offer(grid, 0);
+            const View& v = plans[0].v;
+            CoverGrid grid(v.left, v.top, pw, ph, from, to);
+            offer(grid, gathered[0], 4);
+            offer(grid, gathered[0], 3);
+            if (plans.size() > 1) {
+                const View& after = plans[1].v;
+                CoverGrid also(after.left, after.top, pw, ph, from, to);
+                offer(also, gathered[1], 4);
+                offer(also, gathered[1], 3);
+                grid.Intersect(also);
             }
-            if (Highlighting()) {
-                CoverGrid grid(v.left, v.top, pw, ph, from, to);
-                offer(grid, 4);
-                offer(grid, 3);
-            }
+            offer(grid, gathered[0], 1);
+            offer(grid, gathered[0], 0);
         }
     };
     std::vector<std::thread> threads;
@@ -819,21 +852,50 @@ void SvgPicture::State::Cover(const View& v, bool earlier, bool shown, const Own
     work();
     for (std::thread& t : threads) t.join();
     // An entity has paths in several layers, which may be other shares'.
-    ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
-        for (std::size_t k = 0; k < order.size(); ++k) {
-            const Pieces& p = mine[r][k];
-            for (std::size_t n = 0; n < p.entity.size(); ++n) {
-                if (p.seen[n] != 0) continue;
-                std::atomic_ref<uint8_t>(c.hidden[p.entity[n]])
-                    .fetch_or(kCoverBit[k], std::memory_order_relaxed);
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
+            for (std::size_t k = 0; k < 5; ++k) {
+                const Pieces& p = gathered[i].mine[r][k];
+                for (std::size_t n = 0; n < p.entity.size(); ++n) {
+                    if (p.seen[n] != 0) continue;
+                    std::atomic_ref<uint8_t>(plans[i].covered.hidden[p.entity[n]])
+                        .fetch_or(kCoverBit[k], std::memory_order_relaxed);
+                }
             }
-        }
+        });
+    }
+}
+
+void SvgPicture::State::Mark(Plan& p) const {
+    const std::size_t shares = Threads();
+    if (shares == 1) return;
+    p.owners.assign(Entities(), 0);
+    ForRuns(shares, [&](std::size_t, std::size_t begin, std::size_t stop) {
+        Layers marking;
+        SetUp(p, marking, 0);
+        for (Layer* one : marking.All()) one->owners = p.owners.data();
+        Draw(marking, p.v, p.earlier, begin, stop);
     });
 }
 
-void SvgPicture::State::Panel(int k) {
-    const View v = PanelView(k);
-    const bool earlier = panels == 2 && k == 0;
+void SvgPicture::State::SetUp(const Plan& p, Layers& l, std::size_t share) const {
+    const auto all = l.All();
+    for (std::size_t k = 0; k < all.size(); ++k) {
+        all[k]->share = share;
+        all[k]->shares = Threads();
+        if (!p.covered.hidden.empty() && kCoverBit[k] != 0) {
+            all[k]->hidden = p.covered.hidden.data();
+            all[k]->bit = kCoverBit[k];
+            all[k]->gathered = p.covered.gathered[share].All()[k];
+        }
+    }
+    l.fills.off = l.strokes.off = p.shown;
+    l.words.off = true;  // drawn in runs
+}
+
+void SvgPicture::State::Panel(Plan& p) {
+    const View& v = p.v;
+    const bool earlier = p.earlier, shown = p.shown;
     std::string open;
     if (Highlighting()) {
         const char16_t* name =
@@ -849,7 +911,6 @@ void SvgPicture::State::Panel(int k) {
     open += " fill=\"none\" stroke=\"#c0c0c0\" stroke-width=\"1\"/>\n";
     // Side by side, what does not change is the same in both panels: the second shows the
     // first's, moved by the panels' distance, and draws only what changes.
-    const bool shown = panels == 2 && k == 1;
     if (shown) {
         open += "<use xlink:href=\"#unchanged\"";
         AppendAttr(open, "x", v.left - PanelView(0).left, 2);
@@ -867,40 +928,13 @@ void SvgPicture::State::Panel(int k) {
 
     // Solids below lines, texts on top; what changes after everything else, under its halo.
     // A large drawing is drawn by several threads, each its share of the styles (see Layer).
-    // A large drawing leaves out what later paint covers wholly (Cover.h).
     const std::size_t end = Entities(), shares = Threads();
-    Covered covered;
-    const auto setUp = [&](Layers& l, std::size_t share) {
-        const auto all = l.All();
-        for (std::size_t k = 0; k < all.size(); ++k) {
-            all[k]->share = share;
-            all[k]->shares = shares;
-            if (!covered.hidden.empty() && kCoverBit[k] != 0) {
-                all[k]->hidden = covered.hidden.data();
-                all[k]->bit = kCoverBit[k];
-                all[k]->gathered = covered.gathered[share].All()[k];
-            }
-        }
-        l.fills.off = l.strokes.off = shown;
-        l.words.off = true;  // drawn in runs below
-    };
-    std::vector<Owners> owners;
-    if (shares > 1) {
-        owners.assign(end, 0);
-        ForRuns(shares, [&](std::size_t, std::size_t begin, std::size_t stop) {
-            Layers marking;
-            setUp(marking, 0);
-            for (Layer* one : marking.All()) one->owners = owners.data();
-            Draw(marking, v, earlier, begin, stop);
-        });
-    }
-    if (Covering()) Cover(v, earlier, shown, shares > 1 ? owners.data() : nullptr, covered);
     std::vector<Layers> run(shares);
-    for (std::size_t r = 0; r < shares; ++r) setUp(run[r], r);
+    for (std::size_t r = 0; r < shares; ++r) SetUp(p, run[r], r);
     {
         std::vector<std::thread> threads;
         const auto draw = [&](std::size_t r) {
-            Draw(run[r], v, earlier, 0, end, shares > 1 ? owners.data() : nullptr,
+            Draw(run[r], v, earlier, 0, end, p.owners.empty() ? nullptr : p.owners.data(),
                  static_cast<Owners>(1U << r));
         };
         for (std::size_t r = 1; r < shares; ++r) threads.emplace_back(draw, r);
@@ -989,7 +1023,19 @@ void SvgPicture::State::Build() {
     std::string head;
     Head(head);
     parts.push_back(std::move(head));
-    for (int k = 0; k < panels; ++k) Panel(k);
+    // A large drawing leaves out what later paint covers wholly (Cover.h), in every panel at
+    // once: what changes covers the rest only where it does so in both.
+    std::vector<Plan> plans(static_cast<std::size_t>(panels));
+    for (int k = 0; k < panels; ++k) {
+        Plan& p = plans[static_cast<std::size_t>(k)];
+        p.k = k;
+        p.v = PanelView(k);
+        p.earlier = panels == 2 && k == 0;
+        p.shown = panels == 2 && k == 1;
+        Mark(p);
+    }
+    if (Covering()) Cover(plans);
+    for (Plan& p : plans) Panel(p);
     std::string tail;
     Tail(tail);
     parts.push_back(std::move(tail));
