@@ -22,7 +22,7 @@ namespace render {
 // shape's edge; the largest device pixel allowed for (the picture shown at half its size), all
 // in pixels of the picture. A device pixel counts as covered only inside one opaque shape: where
 // two meet, their antialiased edges let what lies below show through the seam.
-inline constexpr double kCellPx = 4;
+inline constexpr double kCellPx = 2;
 inline constexpr double kBleedPx = 0.5;
 inline constexpr double kDevicePx = 2;
 

@@ -809,7 +809,9 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
     // panel evenly), each offered the pieces that reach it.
     const long rows = CoverGrid::Rows(ph);
-    const long bandRows = CoverGrid::kBlockRows * 2;
+    constexpr double kBandPx = 64;
+    const auto bandRows =
+        CoverGrid::kBlockRows * static_cast<long>(kBandPx / (CoverGrid::kBlockRows * kCellPx));
     const long bands = (rows + bandRows - 1) / bandRows;
     const auto offer = [&](CoverGrid& grid, Gathered& in, std::size_t k) {
         for (std::size_t q = in.order[k].size(); q-- > 0;) {

@@ -999,12 +999,14 @@ class Covered(unittest.TestCase):
         self.assertEqual((len(kept["arc"]), left.get("arc")), (1, None))
 
     def test_no_pixel_changes(self):
-        # A generated drawing of wide pens, plain and side by side, in both renderers.
+        # A generated drawing of wide pens, plain, with what changes drawn over the rest, and
+        # side by side (where the rest is covered only where both panels cover it), in both
+        # renderers.
         path = os.path.join(WORK, "cover-general.txt")
         subprocess.run([sys.executable, os.path.join(SOURCE, "bench", "make_drawing.py"),
                         "40000", "--seed", "5", "-o", path], check=True)
         settings = os.path.join(SOURCE, "examples", "widths.set")
-        for extra in ([], ["--settings", settings, "--side-by-side"]):
+        for extra in ([], ["--settings", settings], ["--settings", settings, "--side-by-side"]):
             with self.subTest(extra=extra):
                 kept, _ = render(path, "--keep-covered", *extra, name="kept.svg")
                 left, _ = render(path, *extra, name="left.svg")
