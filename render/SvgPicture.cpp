@@ -338,7 +338,6 @@ struct SvgPicture::State {
     // A panel's work: the shares its entities fall to (none: one share) and what the cover pass
     // leaves out.
     struct Plan {
-        int k = 0;
         View v;
         bool earlier = false;  // drawn with the widths before the change
         bool shown = false;    // shows the first panel's unchanged drawing
@@ -347,7 +346,7 @@ struct SvgPicture::State {
     };
     // Marks the shares each entity of the panel falls to.
     void Mark(Plan& p) const;
-    // Layers fill, strokes, words, halos, changed as the draw of the plan's panel has them.
+    // The layers as the draw of the plan's panel has them, for the share.
     void SetUp(const Plan& p, Layers& l, std::size_t share) const;
     void Cover(std::vector<Plan>& plans) const;
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
@@ -943,8 +942,8 @@ void SvgPicture::State::Panel(Plan& p) {
         draw(0);
         for (std::thread& t : threads) t.join();
     }
-    // Texts are drawn in runs of consecutive entities, joined style by style: a picture of many
-    // texts draws them in one or a few styles, which would each fall to a single share.
+    // Texts are drawn in runs of consecutive entities and handed out style by style: a picture
+    // of many texts draws them in one or a few styles, which would each fall to a single share.
     std::vector<Layer> words(shares);
     if (!shown) {
         ForRuns(shares, [&](std::size_t r, std::size_t begin, std::size_t stop) {
@@ -1026,11 +1025,10 @@ void SvgPicture::State::Build() {
     Head(head);
     parts.push_back(std::move(head));
     // A large drawing leaves out what later paint covers wholly (Cover.h), in every panel at
-    // once: what changes covers the rest only where it does so in both.
+    // once: what changes covers the rest beneath it, side by side where it does so in both.
     std::vector<Plan> plans(static_cast<std::size_t>(panels));
     for (int k = 0; k < panels; ++k) {
         Plan& p = plans[static_cast<std::size_t>(k)];
-        p.k = k;
         p.v = PanelView(k);
         p.earlier = panels == 2 && k == 0;
         p.shown = panels == 2 && k == 1;
