@@ -17,12 +17,6 @@ constexpr double kSagittaPx = 0.25;
 // pixel, and a thousandth of the length measured.
 constexpr double kMeasurePx = 1;
 constexpr double kMeasureShare = 1e-3;
-// A cell's centre lies within this of everything in the cell.
-const double kCellReach = kCellPx * std::numbers::sqrt2 / 2;
-// How far beyond a shape a cell may be and still share a device pixel with what the shape
-// paints, and how far inside opaque paint a cell must lie for every device pixel sharing it to
-// lie wholly within that paint.
-const double kMargin = kBleedPx + kCellReach + kDevicePx * std::numbers::sqrt2 / 2;
 
 // How far an arc's chords turn from one to the next: as many as keep them within kSagittaPx of
 // it, up to a bound.
@@ -277,17 +271,24 @@ struct CoverGrid::Shape {
     }
 };
 
-long CoverGrid::Rows(double height) {
-    return std::max(1L, static_cast<long>(std::ceil(height / kCellPx)));
+long CoverGrid::Rows(double height, double cell) {
+    return std::max(1L, static_cast<long>(std::ceil(height / cell)));
 }
 
-CoverGrid::CoverGrid(double left, double top, double width, double height, long from, long to)
-    : left_(left),
+CoverGrid::CoverGrid(double cell, double left, double top, double width, double height, long from,
+                     long to)
+    : cell_(cell),
+      // How far beyond a shape a cell's centre may be and still share a device pixel with what
+      // the shape paints (the antialiasing's reach, half the cell's diagonal and half a device
+      // pixel's), and how far inside opaque paint it must lie for every device pixel sharing the
+      // cell to lie wholly within that paint.
+      margin_(kBleedPx + (cell + kDevicePx) * std::numbers::sqrt2 / 2),
+      left_(left),
       top_(top),
       width_(width),
       height_(height),
-      cols_(std::max(1L, static_cast<long>(std::ceil(width / kCellPx)))),
-      rows_(Rows(height)),
+      cols_(std::max(1L, static_cast<long>(std::ceil(width / cell)))),
+      rows_(Rows(height, cell)),
       from_(std::clamp(from, 0L, rows_) / kBlockRows * kBlockRows),
       to_(std::clamp(to, from_, rows_)),
       cells_(static_cast<std::size_t>(cols_ * ((to_ - from_ + kBlockRows - 1) / kBlockRows)), 0),
@@ -305,8 +306,8 @@ uint8_t* CoverGrid::Column(long j, long i) {
 }
 
 bool CoverGrid::Cells(const Span& s, long& i1, long& i2) const {
-    const double a = std::ceil((s.x1 - left_) / kCellPx - 0.5);
-    const double b = std::floor((s.x2 - left_) / kCellPx - 0.5);
+    const double a = std::ceil((s.x1 - left_) / cell_ - 0.5);
+    const double b = std::floor((s.x2 - left_) / cell_ - 0.5);
     i1 = 0, i2 = -1;
     if (a > b) return true;  // no cell's centre within
     if (a < 0 || b >= static_cast<double>(cols_)) return false;
@@ -339,10 +340,10 @@ CellBox CoverGrid::BoxOf(const Reach& r) const {
     // Far beyond the panel is as good as just beyond it.
     const auto cell = [](double at) { return static_cast<int32_t>(std::clamp(at, -1e9, 1e9)); };
     CellBox b;
-    b.left = cell(std::ceil((x1 - kMargin - left_) / kCellPx - 0.5));
-    b.top = cell(std::ceil((y1 - kMargin - top_) / kCellPx - 0.5));
-    b.right = cell(std::floor((x2 + kMargin - left_) / kCellPx - 0.5));
-    b.bottom = cell(std::floor((y2 + kMargin - top_) / kCellPx - 0.5));
+    b.left = cell(std::ceil((x1 - margin_ - left_) / cell_ - 0.5));
+    b.top = cell(std::ceil((y1 - margin_ - top_) / cell_ - 0.5));
+    b.right = cell(std::floor((x2 + margin_ - left_) / cell_ - 0.5));
+    b.bottom = cell(std::floor((y2 + margin_ - top_) / cell_ - 0.5));
     if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, INT32_MAX, INT32_MAX};  // not finite: everywhere
     return b;
 }
@@ -359,10 +360,10 @@ bool CoverGrid::Covered(const CellBox& b) const {
 
 void CoverGrid::CoverRow(long j, const Span& s) {
     // A device pixel on the panel's edge is clipped there, so nothing covers it wholly.
-    const double centre = (static_cast<double>(j) + 0.5) * kCellPx;
-    if (centre < kMargin || centre > height_ - kMargin) return;
-    const double i1 = std::max(std::ceil(std::max(s.x1 - left_, kMargin) / kCellPx - 0.5), 0.0);
-    const double i2 = std::min(std::floor(std::min(s.x2 - left_, width_ - kMargin) / kCellPx - 0.5),
+    const double centre = (static_cast<double>(j) + 0.5) * cell_;
+    if (centre < margin_ || centre > height_ - margin_) return;
+    const double i1 = std::max(std::ceil(std::max(s.x1 - left_, margin_) / cell_ - 0.5), 0.0);
+    const double i2 = std::min(std::floor(std::min(s.x2 - left_, width_ - margin_) / cell_ - 0.5),
                                static_cast<double>(cols_ - 1));
     const uint64_t* block = &cells_[static_cast<std::size_t>((j - from_) / kBlockRows * cols_)];
     uint64_t* full = &full_[static_cast<std::size_t>((j - from_) / kBlockRows * words_)];
@@ -402,16 +403,12 @@ void Reach::Bounds(double& left, double& top, double& right, double& bottom) con
     }
 }
 
-double CoverGrid::Margin() {
-    return kMargin;
-}
-
 bool CoverGrid::Rows(const Reach& r, long& top, long& bottom) const {
     // The rows whose cell centres may lie within the margin of the shape.
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     r.Bounds(x1, y1, x2, y2);
-    const double j1 = std::ceil((y1 - kMargin - top_) / kCellPx - 0.5);
-    const double j2 = std::floor((y2 + kMargin - top_) / kCellPx - 0.5);
+    const double j1 = std::ceil((y1 - margin_ - top_) / cell_ - 0.5);
+    const double j2 = std::floor((y2 + margin_ - top_) / cell_ - 0.5);
     if (!std::isfinite(j1) || !std::isfinite(j2)) return false;
     const auto first = static_cast<long>(j1), last = static_cast<long>(j2);
     top = std::max(first, from_), bottom = std::min(last, to_ - 1);
@@ -423,17 +420,17 @@ bool CoverGrid::Shows(const Reach& r) const {
     const Shape shape(r);
     long top = 0, bottom = 0;
     if (!Rows(r, top, bottom)) return true;
-    const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * kCellPx; };
+    const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * cell_; };
     // A block of rows at a time: where every column it meets is covered, its rows are.
     for (long b = top; b <= bottom;
          b = (b - from_) / kBlockRows * kBlockRows + from_ + kBlockRows) {
         const long e =
             std::min(bottom, (b - from_) / kBlockRows * kBlockRows + from_ + kBlockRows - 1);
         Span whole{};
-        if (!shape.Extent(centre(b), centre(e), kMargin, whole) || BlockCovered(b, whole)) continue;
+        if (!shape.Extent(centre(b), centre(e), margin_, whole) || BlockCovered(b, whole)) continue;
         for (long j = b; j <= e; ++j) {
             Span s[2];
-            const int n = shape.Spans(centre(j), kMargin, s);
+            const int n = shape.Spans(centre(j), margin_, s);
             for (int k = 0; k < n; ++k) {
                 if (!RowCovered(j, s[k])) return true;
             }
@@ -474,10 +471,10 @@ bool CoverGrid::Offer(const Reach& r) {
 }
 
 void CoverGrid::Cover(const Shape& shape, long top, long bottom) {
-    const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * kCellPx; };
+    const auto centre = [&](long j) { return top_ + (static_cast<double>(j) + 0.5) * cell_; };
     for (long j = top; j <= bottom; ++j) {
         Span s[2];
-        const int n = shape.Spans(centre(j), -kMargin, s);
+        const int n = shape.Spans(centre(j), -margin_, s);
         for (int k = 0; k < n; ++k) CoverRow(j, s[k]);
     }
 }
@@ -485,7 +482,7 @@ void CoverGrid::Cover(const Shape& shape, long top, long bottom) {
 void CoverGrid::CoverDashes(const Shape& line) {
     const Reach& r = line.r;
     // A dash narrower than twice the margin covers nothing.
-    if (r.half <= kMargin || line.len <= 0) return;
+    if (r.half <= margin_ || line.len <= 0) return;
     double period = 0;
     for (const double d : r.dashes) period += d;
     if (!(period > 0)) return;
@@ -494,7 +491,7 @@ void CoverGrid::CoverDashes(const Shape& line) {
     std::size_t k = 0;
     for (double t = 0; t < line.len; t += r.dashes[k % r.dashes.size()], k = (k + 1) % n) {
         const double dash = r.dashes[k % r.dashes.size()];
-        if (k % 2 == 1 || dash <= 2 * kMargin) continue;  // a gap, or too short to cover
+        if (k % 2 == 1 || dash <= 2 * margin_) continue;  // a gap, or too short to cover
         Reach bar = r;
         bar.form = Reach::Form::Bar;
         bar.x1 = r.x1 + line.ux * t, bar.y1 = r.y1 + line.uy * t;
@@ -502,9 +499,9 @@ void CoverGrid::CoverDashes(const Shape& line) {
         bar.x2 = r.x1 + line.ux * end, bar.y2 = r.y1 + line.uy * end;
         double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
         bar.Bounds(x1, y1, x2, y2);
-        const long top = std::max(static_cast<long>(std::ceil((y1 - top_) / kCellPx - 0.5)), from_);
+        const long top = std::max(static_cast<long>(std::ceil((y1 - top_) / cell_ - 0.5)), from_);
         const long bottom =
-            std::min(static_cast<long>(std::floor((y2 - top_) / kCellPx - 0.5)), to_ - 1);
+            std::min(static_cast<long>(std::floor((y2 - top_) / cell_ - 0.5)), to_ - 1);
         Cover(Shape(bar), top, bottom);
     }
 }
@@ -521,11 +518,9 @@ void CoverGrid::Chords(const Reach& ring, double half, int side, double from, do
     c.half = half + side * ring.r * (1 - std::cos(turn / 2));
     // Chords that stay out of this band's rows are passed over; the bands at the panel's edges
     // take what lies beyond it.
-    const double reach = c.half + kMargin + kCellPx;
-    const double above =
-        from_ == 0 ? -HUGE_VAL : top_ + static_cast<double>(from_) * kCellPx - reach;
-    const double below =
-        to_ == rows_ ? HUGE_VAL : top_ + static_cast<double>(to_) * kCellPx + reach;
+    const double reach = c.half + margin_ + cell_;
+    const double above = from_ == 0 ? -HUGE_VAL : top_ + static_cast<double>(from_) * cell_ - reach;
+    const double below = to_ == rows_ ? HUGE_VAL : top_ + static_cast<double>(to_) * cell_ + reach;
     // Each point the one before turned by `turn`, y down in the picture.
     const double cs = std::cos(turn), sn = std::sin(turn);
     const double a = (ring.from + from) * kDeg;
@@ -543,7 +538,7 @@ void CoverGrid::Chords(const Reach& ring, double half, int side, double from, do
 }
 
 void CoverGrid::CoverArc(const Reach& r) {
-    if (r.half <= kSagittaPx + kMargin) return;
+    if (r.half <= kSagittaPx + margin_) return;
     const auto cover = [&](const Reach& c) {
         long top = 0, bottom = 0;
         Rows(c, top, bottom);
@@ -569,7 +564,7 @@ void CoverGrid::CoverArc(const Reach& r) {
         if (k % 2 == 1) continue;
         const double slack = lean + t * kMeasureShare;
         const double a = t + slack, b = std::min(t + dash, length) - slack;
-        if (b - a <= 2 * kMargin) continue;
+        if (b - a <= 2 * margin_) continue;
         Chords(r, r.half, -1, a / r.r / kDeg, b / r.r / kDeg, [&](Reach c) {
             c.form = Reach::Form::Bar;
             return cover(c);

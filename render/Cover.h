@@ -18,11 +18,14 @@
 
 namespace render {
 
-// The side of a cell; how far a renderer's antialiasing and curve approximation reach beyond a
-// shape's edge; the largest device pixel allowed for (the picture shown at half its size), all
-// in pixels of the picture. A device pixel counts as covered only inside one opaque shape: where
-// two meet, their antialiased edges let what lies below show through the seam.
-inline constexpr double kCellPx = 2;
+// The side of a cell, and of a fine one; how far a renderer's antialiasing and curve
+// approximation reach beyond a shape's edge; the largest device pixel allowed for (the picture
+// shown at half its size), all in pixels of the picture. A device pixel counts as covered only
+// inside one opaque shape: where two meet, their antialiased edges let what lies below show
+// through the seam. The margin kept on both sides grows with the cell: fine cells let thinner
+// strokes cover (from 6.7 px instead of 9.5 px) and cost a grid four times the cells.
+inline constexpr double kCellPx = 4;
+inline constexpr double kFineCellPx = 2;
 inline constexpr double kBleedPx = 0.5;
 inline constexpr double kDevicePx = 2;
 
@@ -69,15 +72,13 @@ class CoverGrid {
     // on its edge, is covered. A grid may hold only the rows of cells from `from` to `to`: the
     // bands of a panel can be offered the same shapes on threads of their own, and a shape
     // shows when it shows in any band.
-    CoverGrid(double left, double top, double width, double height, long from = 0,
+    CoverGrid(double cell, double left, double top, double width, double height, long from = 0,
               long to = LONG_MAX);
     // The rows of cells of a panel that high.
-    static long Rows(double height);
+    static long Rows(double height, double cell);
 
     // Rows of cells are kept in blocks of this many.
     static constexpr long kBlockRows = 8;
-    // How far beyond a shape its cells reach.
-    static double Margin();
     // The cells of the shape's box; the same in every band of a panel.
     CellBox BoxOf(const Reach& r) const;
     // Whether the box meets the band's rows; the bands at the panel's edges take what lies
@@ -127,6 +128,7 @@ class CoverGrid {
     void Cover(const Shape& shape, long top, long bottom);
     void CoverDashes(const Shape& line);
 
+    double cell_, margin_;
     double left_, top_, width_, height_;
     long cols_, rows_;
     long from_, to_;

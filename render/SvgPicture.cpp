@@ -710,6 +710,10 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
 
 void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     const std::size_t shares = Threads();
+    // What changes is drawn thin more often than not, with halos a few pixels wider: only fine
+    // cells let such paint cover. The rest of a drawing covers mostly with its wide pens, which
+    // coarse cells take as well at a quarter of the cells.
+    const double cell = Highlighting() ? kFineCellPx : kCellPx;
     // A share's pieces of a layer with their groups one after another, then the single
     // elements; with each its reach, worked out once, and its cells, so that a band passes over
     // what misses it and what lies under cells covered already.
@@ -741,7 +745,7 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         c.hidden.assign(Entities(), 0);
         std::vector<std::array<Pieces, 5>>& mine = to.mine;
         mine.resize(shares);
-        const CoverGrid panel(v.left, v.top, pw, ph, 0, 0);
+        const CoverGrid panel(cell, v.left, v.top, pw, ph, 0, 0);
         ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
             std::array<std::vector<Piece>, 5> arrived;
             const auto all = c.gathered[r].All();
@@ -807,10 +811,10 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     for (std::size_t i = 0; i < plans.size(); ++i) gather(plans[i], gathered[i]);
     // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
     // panel evenly), each offered the pieces that reach it.
-    const long rows = CoverGrid::Rows(ph);
+    const long rows = CoverGrid::Rows(ph, cell);
     constexpr double kBandPx = 64;
     const auto bandRows =
-        CoverGrid::kBlockRows * static_cast<long>(kBandPx / (CoverGrid::kBlockRows * kCellPx));
+        CoverGrid::kBlockRows * static_cast<long>(kBandPx / (CoverGrid::kBlockRows * cell));
     const long bands = (rows + bandRows - 1) / bandRows;
     const auto offer = [&](CoverGrid& grid, Gathered& in, std::size_t k) {
         for (std::size_t q = in.order[k].size(); q-- > 0;) {
@@ -834,12 +838,12 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             // every panel that shows the rest.
             const long from = b * bandRows, to = from + bandRows;
             const View& v = plans[0].v;
-            CoverGrid grid(v.left, v.top, pw, ph, from, to);
+            CoverGrid grid(cell, v.left, v.top, pw, ph, from, to);
             offer(grid, gathered[0], 4);
             offer(grid, gathered[0], 3);
             if (plans.size() > 1) {
                 const View& after = plans[1].v;
-                CoverGrid also(after.left, after.top, pw, ph, from, to);
+                CoverGrid also(cell, after.left, after.top, pw, ph, from, to);
                 offer(also, gathered[1], 4);
                 offer(also, gathered[1], 3);
                 grid.Intersect(also);
