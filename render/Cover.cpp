@@ -74,8 +74,7 @@ Reach EllipseBox(const View& v, double cx, double cy, double r, double he, doubl
     return Box(v.X(cx) - rr, v.Y(cy) - rr, v.X(cx) + rr, v.Y(cy) + rr, 0);
 }
 
-Reach Segment(const View& v, double x1, double y1, double x2, double y2, double half,
-              std::span<const double> dashes) {
+Reach Segment(const View& v, double x1, double y1, double x2, double y2, double half) {
     Reach r;
     r.form = Reach::Form::Segment;
     r.x1 = v.X(x1);
@@ -84,12 +83,11 @@ Reach Segment(const View& v, double x1, double y1, double x2, double y2, double 
     r.y2 = v.Y(y2);
     r.half = half;
     r.opaque = true;
-    r.dashes = dashes;
     return r;
 }
 
-Reach Ring(const View& v, double cx, double cy, double radius, double half,
-           std::span<const double> dashes, double from, double sweep) {
+Reach Ring(const View& v, double cx, double cy, double radius, double half, double from,
+           double sweep) {
     Reach r;
     r.form = Reach::Form::Ring;
     r.x1 = v.X(cx);
@@ -97,7 +95,6 @@ Reach Ring(const View& v, double cx, double cy, double radius, double half,
     r.r = std::fabs(radius) * v.s;
     r.half = half;
     r.opaque = true;
-    r.dashes = dashes;
     r.from = from;
     r.sweep = sweep;
     return r;
@@ -617,48 +614,48 @@ Reach Unpack(const PackedReach& p, std::span<const double> dashes) {
     return r;
 }
 
-Reach ReachOf(const View& v, const TJwwEntLine& e, double half, std::span<const double> dashes) {
-    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, dashes);
+Reach ReachOf(const View& v, const TJwwEntLine& e, double half) {
+    return Segment(v, e.x1, e.y1, e.x2, e.y2, half);
 }
-Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, std::span<const double> dashes) {
-    return Ring(v, e.cx, e.cy, e.cr, half, dashes, 0, 360);
+Reach ReachOf(const View& v, const TJwwEntCircle& e, double half) {
+    return Ring(v, e.cx, e.cy, e.cr, half, 0, 360);
 }
-Reach ReachOf(const View& v, const TJwwEntArc& e, double half, std::span<const double> dashes) {
+Reach ReachOf(const View& v, const TJwwEntArc& e, double half) {
     // A circular arc from its start, as the picture draws it (a negative radius turns it half
     // round); an elliptical one within its box.
     if (e.he != 1) return EllipseBox(v, e.cx, e.cy, e.cr, e.he, half);
     double from = std::fmod(e.sa + e.ka + (e.cr < 0 ? 180 : 0), 360.0);
     if (from < 0) from += 360;
-    return Ring(v, e.cx, e.cy, e.cr, half, dashes, from, std::min(ArcSpan(e.sa, e.ea), 360.0));
+    return Ring(v, e.cx, e.cy, e.cr, half, from, std::min(ArcSpan(e.sa, e.ea), 360.0));
 }
-Reach ReachOf(const View& v, const TJwwEntPnt& e, double, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntPnt& e, double) {
     return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), kDotPx);
 }
-Reach ReachOf(const View& v, const TJwwEntMark& e, double half, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntMark& e, double half) {
     return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), MarkArmPx(e) + half);
 }
-Reach ReachOf(const View& v, const TJwwEntDim& e, double half, std::span<const double> dashes) {
-    return ReachOf(v, e.lin, half, dashes);
+Reach ReachOf(const View& v, const TJwwEntDim& e, double half) {
+    return ReachOf(v, e.lin, half);
 }
-Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntBlk& e, double half) {
     // The square's corners are its farthest points.
     return Box(v.X(e.px), v.Y(e.py), v.X(e.px), v.Y(e.py), kBlockHalfPx + half);
 }
-Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, std::span<const double> dashes) {
-    return Segment(v, e.x1, e.y1, e.x2, e.y2, half, dashes);
+Reach ReachOf(const View& v, const TJwwEntSld2& e, double half) {
+    return Segment(v, e.x1, e.y1, e.x2, e.y2, half);
 }
-Reach ReachOf(const View& v, const TJwwEntSld3& e, double, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntSld3& e, double) {
     const double xy[6] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3};
     return Polygon(v, xy, 3);
 }
-Reach ReachOf(const View& v, const TJwwEntSld4& e, double, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntSld4& e, double) {
     const double xy[8] = {e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4};
     return Polygon(v, xy, 4);
 }
-Reach ReachOf(const View& v, const TJwwEntSldC& e, double, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntSldC& e, double) {
     return EllipseBox(v, e.cx, e.cy, e.cr, e.he, 0);
 }
-Reach ReachOf(const View& v, const TJwwEntSldD& e, double, std::span<const double>) {
+Reach ReachOf(const View& v, const TJwwEntSldD& e, double) {
     // The ring lies within the larger of its two ellipses.
     const double r = std::max(std::fabs(e.cr), std::fabs(e.ri));
     return EllipseBox(v, e.cx, e.cy, r, e.he, 0);

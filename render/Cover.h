@@ -139,20 +139,20 @@ class CoverGrid {
 };
 
 // The reach of an entity's one path in the strokes or fills layer, drawn `half` px wide on each
-// side of its line (0 when filled) with the dash pattern `dashes` (empty: solid). Dashed lines,
-// circles and arcs cover with their dashes; elliptical arcs, points, marks, blocks, circular and
-// ring solids and solids that are not convex cover nothing.
-Reach ReachOf(const View& v, const TJwwEntLine& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntCircle& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntArc& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntPnt& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntMark& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntDim& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntBlk& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntSld2& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntSld3& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntSld4& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntSldC& e, double half, std::span<const double> dashes);
-Reach ReachOf(const View& v, const TJwwEntSldD& e, double half, std::span<const double> dashes);
+// side of its line (0 when filled); its dash pattern comes with Unpack. Dashed lines, circles
+// and arcs cover with their dashes; elliptical arcs, points, marks, blocks, circular and ring
+// solids and solids that are not convex cover nothing.
+Reach ReachOf(const View& v, const TJwwEntLine& e, double half);
+Reach ReachOf(const View& v, const TJwwEntCircle& e, double half);
+Reach ReachOf(const View& v, const TJwwEntArc& e, double half);
+Reach ReachOf(const View& v, const TJwwEntPnt& e, double half);
+Reach ReachOf(const View& v, const TJwwEntMark& e, double half);
+Reach ReachOf(const View& v, const TJwwEntDim& e, double half);
+Reach ReachOf(const View& v, const TJwwEntBlk& e, double half);
+Reach ReachOf(const View& v, const TJwwEntSld2& e, double half);
+Reach ReachOf(const View& v, const TJwwEntSld3& e, double half);
+Reach ReachOf(const View& v, const TJwwEntSld4& e, double half);
+Reach ReachOf(const View& v, const TJwwEntSldC& e, double half);
+Reach ReachOf(const View& v, const TJwwEntSldD& e, double half);
 
 }  // namespace render

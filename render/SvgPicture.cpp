@@ -785,8 +785,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                     p.entity[at] = one.entity;
                     const double half = loose ? 0 : halves[one.group];
                     JwwKinds::Visit(jg, jg.EntNo[one.entity], [&](auto, const auto& e) {
-                        if constexpr (requires { ReachOf(v, e, half, {}); }) {
-                            p.reach[at] = Pack(ReachOf(v, e, half, {}));
+                        if constexpr (requires { ReachOf(v, e, half); }) {
+                            p.reach[at] = Pack(ReachOf(v, e, half));
                             p.box[at] = panel.BoxOf(Unpack(p.reach[at], {}));
                         }
                     });
