@@ -22,7 +22,7 @@
 #include "JwwGaibu.h"
 
 struct JwwKinds {
-    using ReEmitter = void (TJGdata::*)(int32_t, const TJGdata::Overrides&);
+    using ReEmitter = void (TJGdata::*)(const TJGdata&, int32_t, const TJGdata::Overrides&);
 
     template <int32_t Code, class T, std::vector<T> TJGdata::*Array, int32_t TJGdata::*N>
     struct Kind {

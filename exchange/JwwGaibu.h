@@ -518,30 +518,44 @@ class TJGdata {
     std::size_t NextMem();
 
     // Re-emission internals: one family of per-kind re-emitters and the overrides a1..a8 of
-    // S_EntAll and S_EntAllp that they apply.
+    // S_EntAll and S_EntAllp that they apply. Each writes entity `no` of `from`'s store into this
+    // buffer against this write cache: `from` is this store, or for the streamed save's slices
+    // the drawing that an emitter of its own writes a part of.
     struct Overrides {
         int32_t a1, a2, a3, a4, a5, a6, a7, a8;
     };
-    void S_EntLine(int32_t no, const Overrides& ov);
+    void S_EntLine(const TJGdata& from, int32_t no, const Overrides& ov);
     bool S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov);
-    void S_EntCirc(int32_t no, const Overrides& ov);
-    void S_EntArc(int32_t no, const Overrides& ov);
-    void S_EntText(int32_t no, const Overrides& ov);
-    void S_EntPnt(int32_t no, const Overrides& ov);
-    void S_EntMark(int32_t no, const Overrides& ov);
-    void S_EntDim(int32_t no, const Overrides& ov);
-    void S_EntSld2(int32_t no, const Overrides& ov);
-    void S_EntSld3(int32_t no, const Overrides& ov);
-    void S_EntSld4(int32_t no, const Overrides& ov);
-    void S_EntSldC(int32_t no, const Overrides& ov);
-    void S_EntSldE(int32_t no, const Overrides& ov);
-    void S_EntSldO(int32_t no, const Overrides& ov);
-    void S_EntSldG(int32_t no, const Overrides& ov);
-    void ReEmitOne(const TJwwEntNo& e, const Overrides& ov);
-    // S_EntAll's pass from position i on; with a line limit it stops after the entity that
-    // brings the buffer to that many lines, and without one it reserves the buffer's room for
-    // the whole run ahead. False when the Escape key stopped it.
-    bool ReEmitFrom(int32_t& i, const Overrides& ov, int32_t lineLimit);
+    void S_EntCirc(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntArc(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntText(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntPnt(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntMark(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntDim(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSld2(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSld3(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSld4(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSldC(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSldE(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSldO(const TJGdata& from, int32_t no, const Overrides& ov);
+    void S_EntSldG(const TJGdata& from, int32_t no, const Overrides& ov);
+    void ReEmitOne(const TJGdata& from, const TJwwEntNo& e, const Overrides& ov);
+    // The entity's flags, then its record; when the writer drops the entity, its flags are taken
+    // back out of the buffer, or the host would give them to the entity after it.
+    template <class Write>
+    void FlagsThen(int32_t flags, Write&& write);
+    // S_EntAll's pass over this store's positions i..end - 1: Escape is polled at every hundredth
+    // position, and the pass stops there, false, when it is down. Unless quiet, the buffer's
+    // room is kept ahead of a run to the store's end.
+    bool ReEmitFrom(int32_t& i, int32_t end, const Overrides& ov);
+    // `from`'s positions begin..end - 1, with no Escape polled: a slice of the streamed save.
+    void ReEmitSlice(const TJGdata& from, int32_t begin, int32_t end, const Overrides& ov);
+    // While quiet, the writers keep the write cache as they would and write nothing: the
+    // streamed save walks the drawing's cache ahead of the emitters that write its slices.
+    bool w_Quiet = false;
+    // The write cache and the drawing settings the writers read, from another store: an
+    // emitter then writes what `from` would write next.
+    void TakeWriteState(const TJGdata& from);
     // SaveTempFile's target checks and replacing write, with the bytes fill gives (see
     // textfile::WritePieces).
     bool ReplaceTempFile(const std::u16string& fn, const std::function<bool(std::string&)>& fill,

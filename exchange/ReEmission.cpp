@@ -71,17 +71,6 @@ void TextSteps(TJGdata& d, const TJwwEntText& t, const Ov& ov) {
     d.S_Font(t.fo);
 }
 
-// Flags apply to the next entity only. When the writer drops the entity, its flags are taken
-// back out of the buffer, or the host would give them to the entity after it.
-template <class Write>
-void FlagsThen(TJGdata& d, int32_t flags, Write&& write) {
-    const int32_t before = d.t_MemN;
-    d.S_Attr(flags);
-    const int32_t withFlags = d.t_MemN;
-    write();
-    if (d.t_MemN == withFlags) d.t_MemN = before;
-}
-
 // Keeps the output buffer's room ahead of its block growth: once fewer than 2000 entries are
 // left, room is reserved for the lines and bytes the whole run is likely to write, judged from
 // the output per entity so far, so that a large drawing moves the buffer a few times instead
@@ -107,11 +96,22 @@ const T& At(const std::vector<T>& v, int32_t no) {
 
 }  // namespace
 
-void TJGdata::S_EntLine(int32_t no, const Overrides& ov) {
-    const TJwwEntLine& e = At(EntLine, no);
+template <class Write>
+void TJGdata::FlagsThen(int32_t flags, Write&& write) {
+    // Flags apply to the next entity only; a quiet pass writes neither.
+    if (w_Quiet) return;
+    const int32_t before = t_MemN;
+    S_Attr(flags);
+    const int32_t withFlags = t_MemN;
+    write();
+    if (t_MemN == withFlags) t_MemN = before;
+}
+
+void TJGdata::S_EntLine(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntLine& e = At(from.EntLine, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
+    FlagsThen(e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
 }
 
 bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov) {
@@ -122,7 +122,7 @@ bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov)
         S_PLineStart();
         c = e.CrvNo;
     }
-    FlagsThen(*this, e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
+    FlagsThen(e.att.Attr, [&] { S_Line(e.x1, e.y1, e.x2, e.y2); });
     const int32_t q = p + 1;
     if (q >= 0 && q <= EntN - 1 && c > 0) {
         const TJwwEntNo& next = At(EntNo, q);
@@ -133,124 +133,124 @@ bool TJGdata::S_EntLineP(int32_t no, int32_t p, int32_t& c, const Overrides& ov)
     return false;
 }
 
-void TJGdata::S_EntCirc(int32_t no, const Overrides& ov) {
-    const TJwwEntCircle& e = At(EntCirc, no);
+void TJGdata::S_EntCirc(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntCircle& e = At(from.EntCirc, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Circle(e.cx, e.cy, e.cr); });
+    FlagsThen(e.att.Attr, [&] { S_Circle(e.cx, e.cy, e.cr); });
 }
 
-void TJGdata::S_EntArc(int32_t no, const Overrides& ov) {
-    const TJwwEntArc& e = At(EntArc, no);
+void TJGdata::S_EntArc(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntArc& e = At(from.EntArc, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.att, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
+    FlagsThen(e.att.Attr, [&] { S_Arc(e.cx, e.cy, e.cr, e.sa, e.ea, e.he, e.ka); });
 }
 
-void TJGdata::S_EntText(int32_t no, const Overrides& ov) {
-    const TJwwEntText& e = At(EntText, no);
+void TJGdata::S_EntText(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntText& e = At(from.EntText, no);
     LayerSteps(*this, e.att, ov);
     TextSteps(*this, e, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
+    FlagsThen(e.att.Attr, [&] { S_Text(e.no, e.x1, e.y1, e.x2, e.y2, e.st); });
 }
 
-void TJGdata::S_EntPnt(int32_t no, const Overrides& ov) {
-    const TJwwEntPnt& e = At(EntPnt, no);
+void TJGdata::S_EntPnt(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntPnt& e = At(from.EntPnt, no);
     LayerSteps(*this, e.att, ov);
     PointSteps(*this, e.att, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Ten(e.px, e.py); });
+    FlagsThen(e.att.Attr, [&] { S_Ten(e.px, e.py); });
 }
 
-void TJGdata::S_EntMark(int32_t no, const Overrides& ov) {
-    const TJwwEntMark& e = At(EntMark, no);
+void TJGdata::S_EntMark(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntMark& e = At(from.EntMark, no);
     LayerSteps(*this, e.att, ov);
     PointSteps(*this, e.att, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
+    FlagsThen(e.att.Attr, [&] { S_Mark(e.px, e.py, e.bai, e.ang, e.cod); });
 }
 
 // Layer group and layer from the dimension's own attributes; colour, line type and width from
 // its line; style, "cc" and font from its text. Flags written before "msg" reach the reader's
 // line part, those written after the line its own record: both are the dimension's flags, and
 // writing only one of them would lose the others on the next round.
-void TJGdata::S_EntDim(int32_t no, const Overrides& ov) {
-    const TJwwEntDim& e = At(EntDim, no);
+void TJGdata::S_EntDim(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntDim& e = At(from.EntDim, no);
     LayerSteps(*this, e.att, ov);
     LineSteps(*this, e.lin.att, ov);
     TextSteps(*this, e.txt, ov);
-    FlagsThen(*this, e.att.Attr | e.lin.att.Attr, [&] {
+    FlagsThen(e.att.Attr | e.lin.att.Attr, [&] {
         S_Dim(e.lin.x1, e.lin.y1, e.lin.x2, e.lin.y2, e.txt.x1, e.txt.y1, e.txt.x2, e.txt.y2,
               e.txt.st);
     });
 }
 
-void TJGdata::S_EntSld2(int32_t no, const Overrides& ov) {
-    const TJwwEntSld2& e = At(EntSld2, no);
+void TJGdata::S_EntSld2(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSld2& e = At(from.EntSld2, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, true, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
+    FlagsThen(e.att.Attr, [&] { S_Solid2(e.x1, e.y1, e.x2, e.y2); });
 }
 
-void TJGdata::S_EntSld3(int32_t no, const Overrides& ov) {
-    const TJwwEntSld3& e = At(EntSld3, no);
+void TJGdata::S_EntSld3(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSld3& e = At(from.EntSld3, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
+    FlagsThen(e.att.Attr, [&] { S_Solid3(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3); });
 }
 
-void TJGdata::S_EntSld4(int32_t no, const Overrides& ov) {
-    const TJwwEntSld4& e = At(EntSld4, no);
+void TJGdata::S_EntSld4(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSld4& e = At(from.EntSld4, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
+    FlagsThen(e.att.Attr, [&] { S_Solid4(e.x1, e.y1, e.x2, e.y2, e.x3, e.y3, e.x4, e.y4); });
 }
 
-void TJGdata::S_EntSldC(int32_t no, const Overrides& ov) {
-    const TJwwEntSldC& e = At(EntSldC, no);
+void TJGdata::S_EntSldC(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSldC& e = At(from.EntSldC, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+    FlagsThen(e.att.Attr, [&] { S_SolidC(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-void TJGdata::S_EntSldE(int32_t no, const Overrides& ov) {
-    const TJwwEntSldC& e = At(EntSldE, no);
+void TJGdata::S_EntSldE(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSldC& e = At(from.EntSldE, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, true, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
+    FlagsThen(e.att.Attr, [&] { S_SolidD(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.fl); });
 }
 
-void TJGdata::S_EntSldO(int32_t no, const Overrides& ov) {
-    const TJwwEntSldD& e = At(EntSldO, no);
+void TJGdata::S_EntSldO(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSldD& e = At(from.EntSldO, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+    FlagsThen(e.att.Attr, [&] { S_SolidO(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-void TJGdata::S_EntSldG(int32_t no, const Overrides& ov) {
-    const TJwwEntSldD& e = At(EntSldG, no);
+void TJGdata::S_EntSldG(const TJGdata& from, int32_t no, const Overrides& ov) {
+    const TJwwEntSldD& e = At(from.EntSldG, no);
     LayerSteps(*this, e.att, ov);
     SolidSteps(*this, e.att, e.Color, false, ov);
-    FlagsThen(*this, e.att.Attr, [&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
+    FlagsThen(e.att.Attr, [&] { S_SolidG(e.cx, e.cy, e.cr, e.he, e.ka, e.sa, e.da, e.ri); });
 }
 
-void TJGdata::ReEmitOne(const TJwwEntNo& e, const Overrides& ov) {
+void TJGdata::ReEmitOne(const TJGdata& from, const TJwwEntNo& e, const Overrides& ov) {
     // Blocks have no re-emitter; entries of unknown kinds are skipped.
-    JwwKinds::Visit(*this, e, [&](auto kind, const auto&) {
+    JwwKinds::Visit(from, e, [&](auto kind, const auto&) {
         using K = decltype(kind);
-        if constexpr (K::reEmit != nullptr) (this->*K::reEmit)(e.no, ov);
+        if constexpr (K::reEmit != nullptr) (this->*K::reEmit)(from, e.no, ov);
     });
 }
 
-bool TJGdata::ReEmitFrom(int32_t& i, const Overrides& ov, int32_t lineLimit) {
-    for (; i < EntN; ++i) {
+bool TJGdata::ReEmitFrom(int32_t& i, int32_t end, const Overrides& ov) {
+    for (; i < end; ++i) {
         if (i % 100 == 0 && EscPressed()) return false;
-        if (lineLimit == 0) ReserveOutput(*this, i, EntN);
-        ReEmitOne(At(EntNo, i), ov);
-        if (lineLimit != 0 && t_MemN >= lineLimit) {
-            ++i;
-            break;
-        }
+        if (!w_Quiet) ReserveOutput(*this, i, EntN);
+        ReEmitOne(*this, At(EntNo, i), ov);
     }
     return true;
+}
+
+void TJGdata::ReEmitSlice(const TJGdata& from, int32_t begin, int32_t end, const Overrides& ov) {
+    for (int32_t i = begin; i < end; ++i) ReEmitOne(from, At(from.EntNo, i), ov);
 }
 
 bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
@@ -258,7 +258,7 @@ bool TJGdata::S_EntAll(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a
     const Overrides ov{a1, a2, a3, a4, a5, a6, a7, a8};
     if (Zusun) SendMem(u"bz");
     int32_t i = 0;
-    const bool aborted = !ReEmitFrom(i, ov, 0);
+    const bool aborted = !ReEmitFrom(i, EntN, ov);
     if (aborted) StopJwwGaibu();
     S_LGrp(CurLGrp);
     S_Lay(CurLay);
@@ -290,7 +290,7 @@ bool TJGdata::S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t 
             }
             continue;
         }
-        ReEmitOne(e, ov);
+        ReEmitOne(*this, e, ov);
     }
 
     if (!aborted && !members.empty()) {

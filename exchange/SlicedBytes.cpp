@@ -1,73 +1,67 @@
 #include "SlicedBytes.h"
 
+#include <system_error>
 #include <utility>
 
-#include "BatchRing.h"
 #include "FileBytes.h"
 
-SlicedBytes::SlicedBytes(Fill fill, textfile::Encoding enc, bool ahead)
-    : fill_(std::move(fill)), enc_(enc) {
-    if (ahead) StartSecondThread(thread_, [this] { Run(); });
+SlicedBytes::SlicedBytes(Claim claim, Make make, textfile::Encoding enc, int threads)
+    : claim_(std::move(claim)), make_(std::move(make)), enc_(enc) {
+    for (std::size_t k = 0; k < kSlots; ++k) slices_[k].slot = k;
+    for (int k = 0; k < threads; ++k) {
+        try {
+            threads_.emplace_back([this] { Run(); });
+        } catch (const std::system_error&) {
+            break;
+        }
+    }
 }
 
 SlicedBytes::~SlicedBytes() {
-    if (!thread_.joinable()) return;
     {
         std::lock_guard lock(m_);
         stop_ = true;
     }
     cv_.notify_all();
-    thread_.join();
+    for (std::thread& t : threads_) t.join();
 }
 
-bool SlicedBytes::FillNext(Lock& lock) {
-    // The slice two before this one shares its slot and must be handed out whole.
-    if (filling_ || ended_ || stop_ || failure_ || filled_ >= out_ + 2) return false;
-    filling_ = true;
-    Slice& s = At(filled_);
-    Taken(filled_) = 0;
-    lock.unlock();
-    bool filled = false;
-    std::exception_ptr failure;
-    try {
-        filled = fill_(s);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    lock.lock();
-    filling_ = false;
-    if (failure) {
-        failure_ = failure;
-    } else if (!filled) {
-        ended_ = cut_ = true;
-    } else {
-        ++filled_;
-        ended_ = s.last;
-    }
-    cv_.notify_all();
-    return true;
-}
-
-bool SlicedBytes::EncodeAhead(Lock& lock) {
+bool SlicedBytes::Work(Lock& lock) {
     if (stop_ || failure_) return false;
-    Ahead* slot = nullptr;
-    for (Ahead& a : ahead_) {
-        if (!a.held) slot = &a;
-    }
-    if (slot == nullptr) return false;
-    for (int64_t k = out_; k < filled_; ++k) {
-        const Slice& s = At(k);
-        std::size_t& taken = Taken(k);
-        if (taken >= ChunksOf(static_cast<std::size_t>(s.n))) continue;
-        slot->held = true;
-        slot->ready = false;
-        slot->slice = k;
-        slot->chunk = taken++;
+    std::exception_ptr failure;
+    // Claiming first, while a slot is free: it is the one step that cannot be shared.
+    if (!claiming_ && !ended_ && claimed_ - out_ < static_cast<int64_t>(kSlots)) {
+        const int64_t k = claimed_;
+        Slice& s = At(k);
+        claiming_ = true;
         lock.unlock();
-        std::exception_ptr failure;
+        bool claimed = false;
         try {
-            slot->bytes.clear();
-            EncodeChunk(s.lines, static_cast<std::size_t>(s.n), enc_, slot->chunk, slot->bytes);
+            s.last = false;
+            claimed = claim_(s);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        lock.lock();
+        claiming_ = false;
+        if (failure) {
+            failure_ = failure;
+        } else if (!claimed) {
+            ended_ = cut_ = true;
+        } else {
+            StateOf(k) = State::Claimed;
+            ++claimed_;
+            ended_ = s.last;
+        }
+        cv_.notify_all();
+        return true;
+    }
+    for (int64_t k = out_; k < claimed_; ++k) {
+        if (StateOf(k) != State::Claimed) continue;
+        StateOf(k) = State::Making;
+        lock.unlock();
+        try {
+            make_(At(k));
         } catch (...) {
             failure = std::current_exception();
         }
@@ -75,7 +69,7 @@ bool SlicedBytes::EncodeAhead(Lock& lock) {
         if (failure) {
             failure_ = failure;
         } else {
-            slot->ready = true;
+            StateOf(k) = State::Made;
         }
         cv_.notify_all();
         return true;
@@ -86,59 +80,35 @@ bool SlicedBytes::EncodeAhead(Lock& lock) {
 void SlicedBytes::Run() {
     Lock lock(m_);
     while (!stop_ && !failure_) {
-        // Filling first: it is the one step that cannot be shared.
-        if (!FillNext(lock) && !EncodeAhead(lock)) cv_.wait(lock);
+        if (!Work(lock)) cv_.wait(lock);
     }
 }
 
 bool SlicedBytes::Next(std::string& out, std::size_t piece) {
     Lock lock(m_);
+    if (!started_) {
+        started_ = true;
+        AppendFileStart(out, enc_);
+    }
     for (;;) {
         if (failure_) std::rethrow_exception(failure_);
-        if (out_ < filled_) {
-            const Slice& s = At(out_);
-            const auto n = static_cast<std::size_t>(s.n);
-            if (!started_) {
-                started_ = true;
-                AppendFileStart(out, enc_);
-            }
-            if (next_ == ChunksOf(n)) {
-                lines_ += n;
-                ++out_;
-                next_ = 0;
-                cv_.notify_all();
-                if (!s.last) continue;
-                if (lines_ == 0) AppendNoLines(out, enc_);
-                return false;
-            }
+        if (out_ < claimed_ && StateOf(out_) == State::Made) {
             if (out.size() >= piece) return true;
-            if (Taken(out_) <= next_) {
-                // Nobody has it: encoded straight into the output.
-                Taken(out_) = next_ + 1;
-                lock.unlock();
-                EncodeChunk(s.lines, n, enc_, next_, out);
-                lock.lock();
-                ++next_;
-                continue;
-            }
-            Ahead* held = nullptr;
-            for (Ahead& a : ahead_) {
-                if (a.held && a.slice == out_ && a.chunk == next_) held = &a;
-            }
-            if (held->ready) {
-                lock.unlock();
-                out += held->bytes;
-                lock.lock();
-                held->held = false;
-                ++next_;
-                cv_.notify_all();
-                continue;
-            }
-        } else if (ended_) {
-            return false;  // cut short
+            // Only this thread touches a made slice, until it is freed below.
+            const Slice& s = At(out_);
+            lock.unlock();
+            out += s.bytes;
+            lock.lock();
+            lines_ += s.lines;
+            const bool last = s.last;
+            StateOf(out_) = State::Free;
+            ++out_;
+            cv_.notify_all();
+            if (!last) continue;
+            if (lines_ == 0) AppendNoLines(out, enc_);
+            return false;
         }
-        // The second thread fills; this one waits for it only with nothing to encode.
-        const bool worked = thread_.joinable() ? EncodeAhead(lock) : FillNext(lock);
-        if (!worked) cv_.wait(lock);
+        if (ended_ && out_ == claimed_) return false;  // cut short, after the slices before
+        if (!Work(lock)) cv_.wait(lock);
     }
 }

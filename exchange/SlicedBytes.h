@@ -1,11 +1,9 @@
-// The bytes of a file whose lines are made a slice at a time (the streamed rewrite): a slice is
-// filled, its lines are encoded a chunk at a time and handed out in order, and the next slice is
-// filled meanwhile. With two processors a second thread does whatever is free to do, filling
-// the next slice first (it is the one step that cannot be shared) and otherwise encoding a chunk
-// nobody has taken; the caller's thread hands the chunks out, encoding the next one itself when
-// nobody has taken it, and a later one while the second thread still holds it. Only the second
-// thread fills then, so that the caller's thread is free to hand out. On one processor the
-// caller's thread does it all.
+// The bytes of a file made a slice at a time on several threads (the streamed rewrite). Each
+// slice is first claimed, in order and one at a time: the claim is the step that carries state
+// from one slice to the next. It is then made into its bytes on whichever thread is free, and
+// the bytes are handed out in order. At most kSlots slices are held at once. The caller's
+// thread hands the bytes out and, while the next slice is not made yet, claims or makes one
+// itself; with no threads of its own it does all the work.
 #pragma once
 
 #include <array>
@@ -16,67 +14,64 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
-#include "JwwGaibu.h"
+#include "TextFile.h"
 
 class SlicedBytes {
   public:
-    struct Slice {
-        TJwwTextArray lines;
-        int32_t n = 0;      // lines
+    static constexpr std::size_t kSlots = 16;
+
+    // A cache line each: threads making neighbouring slices write their bytes at once.
+    struct alignas(64) Slice {
+        std::size_t slot = 0;  // 0 .. kSlots - 1, for the caller's own data on the slice
+        std::string bytes;
+        std::size_t lines = 0;
         bool last = false;  // no slice follows
     };
-    // Fills the next slice, on the second thread when there is one; false when the output ends
-    // early. The slice's lines are those of a slice two before it, to be reused.
-    using Fill = std::function<bool(Slice&)>;
+    // Claims the next slice and says whether it is the last; false when the output ends early.
+    using Claim = std::function<bool(Slice&)>;
+    // Makes a claimed slice's bytes and lines, on any thread, beside other slices being made.
+    using Make = std::function<void(Slice&)>;
 
-    // With `ahead`, a second thread is started where the process may run on two processors.
-    SlicedBytes(Fill fill, textfile::Encoding enc, bool ahead);
+    // `threads` more threads are started, as many as can be had.
+    SlicedBytes(Claim claim, Make make, textfile::Encoding enc, int threads);
     ~SlicedBytes();
     SlicedBytes(const SlicedBytes&) = delete;
     SlicedBytes& operator=(const SlicedBytes&) = delete;
 
     // Appends to out until it holds at least `piece` bytes; true while bytes remain. A failure
-    // of either thread is thrown here.
+    // on any thread is thrown here.
     bool Next(std::string& out, std::size_t piece);
-    // The fill ended the output early: Next gave false before the last slice.
+    // A claim ended the output early: Next gave false before the last slice.
     bool Cut() const { return cut_; }
 
   private:
-    // A chunk encoded away from the output, for a thread that is not handing out.
-    struct Ahead {
-        std::string bytes;
-        int64_t slice = 0;
-        std::size_t chunk = 0;
-        bool held = false;   // holds a chunk not handed out yet
-        bool ready = false;  // and its bytes are encoded
-    };
+    enum class State { Free, Claimed, Making, Made };
     using Lock = std::unique_lock<std::mutex>;
 
-    Slice& At(int64_t slice) { return slices_[static_cast<std::size_t>(slice % 2)]; }
-    std::size_t& Taken(int64_t slice) { return taken_[static_cast<std::size_t>(slice % 2)]; }
-    // One piece of work, with the lock held on entry and exit; false when there is none to do.
-    bool FillNext(Lock& lock);
-    bool EncodeAhead(Lock& lock);
+    Slice& At(int64_t k) { return slices_[static_cast<std::size_t>(k) % kSlots]; }
+    State& StateOf(int64_t k) { return states_[static_cast<std::size_t>(k) % kSlots]; }
+    // One claim or one make, with the lock held on entry and exit; false when there is none.
+    bool Work(Lock& lock);
     void Run();
 
-    Fill fill_;
+    Claim claim_;
+    Make make_;
     textfile::Encoding enc_;
-    std::array<Slice, 2> slices_;
-    std::array<Ahead, 4> ahead_;
+    std::array<Slice, kSlots> slices_;
+    std::array<State, kSlots> states_{};
 
     std::mutex m_;
     std::condition_variable cv_;
-    int64_t filled_ = 0;                  // slices filled
-    int64_t out_ = 0;                     // the slice being handed out; those before it are done
-    std::array<std::size_t, 2> taken_{};  // per slice held: chunks taken, in order
-    std::size_t next_ = 0;                // the next chunk of slice out_ to hand out
-    std::size_t lines_ = 0;               // lines handed out
-    bool filling_ = false;
-    bool ended_ = false;  // no slice follows those filled
+    int64_t claimed_ = 0;  // slices claimed
+    int64_t out_ = 0;      // the slice to hand out next; those before it are done
+    std::size_t lines_ = 0;
+    bool claiming_ = false;
+    bool ended_ = false;  // no slice follows those claimed
     bool cut_ = false;
     bool started_ = false;
     bool stop_ = false;
     std::exception_ptr failure_;
-    std::thread thread_;
+    std::vector<std::thread> threads_;
 };

@@ -56,6 +56,8 @@ std::size_t TJGdata::NextMem() {
 }
 
 void TJGdata::SendMem(std::u16string_view s) {
+    // Every attribute record comes through here; a quiet pass writes no geometry either.
+    if (w_Quiet) return;
     PutOneLine(t_Mem, NextMem(), s);
 }
 
@@ -125,6 +127,43 @@ void TJGdata::S_Init() {
     w_MjsW = w_MjsH = 2.0;
     w_MjsD = 0.0;
     w_Font = u"<ＭＳ ゴシック>";
+}
+
+void TJGdata::TakeWriteState(const TJGdata& from) {
+    w_FlgLGrp = from.w_FlgLGrp;
+    w_FlgLay = from.w_FlgLay;
+    w_FlgCol = from.w_FlgCol;
+    w_FlgLtp = from.w_FlgLtp;
+    w_FlgWid = from.w_FlgWid;
+    w_FlgMjs = from.w_FlgMjs;
+    w_FlgMbs = from.w_FlgMbs;
+    w_FlgFont = from.w_FlgFont;
+    w_FlgPCol = from.w_FlgPCol;
+    w_FlgSCol = from.w_FlgSCol;
+    w_LGrp = from.w_LGrp;
+    w_Lay = from.w_Lay;
+    w_Col = from.w_Col;
+    w_Ltp = from.w_Ltp;
+    w_Wid = from.w_Wid;
+    w_Mjs = from.w_Mjs;
+    w_MjsW = from.w_MjsW;
+    w_MjsH = from.w_MjsH;
+    w_MjsD = from.w_MjsD;
+    w_MjsC = from.w_MjsC;
+    w_Mbs = from.w_Mbs;
+    w_Font = from.w_Font;
+    w_PtCol = from.w_PtCol;
+    w_SlCol = from.w_SlCol;
+    // What the writers read besides their cache: the width rule, the current width, font and
+    // text style.
+    WidF = from.WidF;
+    CurWid = from.CurWid;
+    CurFont = from.CurFont;
+    CurMjs = from.CurMjs;
+    CurMjsW = from.CurMjsW;
+    CurMjsH = from.CurMjsH;
+    CurMjsD = from.CurMjsD;
+    CurMjsC = from.CurMjsC;
 }
 
 void TJGdata::S_Comment(std::u16string_view s) {

@@ -1,10 +1,11 @@
-// The bytes of a file made a slice at a time, on two threads and on one: every line in order,
-// whatever the slices' sizes against the chunks of lines, the output ending where the slices are
-// cut short, and a failure of the fill passed on to the writer.
+// The bytes of a file made a slice at a time, on several threads and on one: every line in
+// order whatever the slices' sizes, claims one at a time and in order while makes share the
+// threads, the output ending where the claims are cut short, and a failure of a claim or a make
+// passed on to the writer.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <atomic>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,49 +24,75 @@ std::u16string LineText(std::size_t k) {
     return s;
 }
 
-// Fills slices of the given sizes with consecutive lines; `cutAt` slices then false (none: -1),
-// and a throw at slice `throwAt`. Records a fill that starts while another is running.
+// Slices of the given sizes of consecutive lines: the claims hand each slot its first line and
+// count, the makes encode them. `cutAt` claims then false (none: -1); a throw at claim
+// `throwAt`, or at the make of slice `makeThrowAt`. Records a claim that starts while another
+// runs, claims beyond the last, and how many makes ran at once.
 struct Slices {
-    std::vector<int32_t> sizes;
+    std::vector<std::size_t> sizes;
     int cutAt = -1;
     int throwAt = -1;
-    std::size_t next = 0;  // the next line
-    int filled = 0;
-    std::atomic<bool> filling{false};
-    std::atomic<bool> overlapped{false};
-    bool overfilled = false;  // asked for a slice after the last
+    int makeThrowAt = -1;
+    textfile::Encoding enc = Utf8Or932(false);
 
-    SlicedBytes::Fill Fill() {
+    std::size_t next = 0;  // the next line
+    int claimed = 0;
+    std::array<std::size_t, SlicedBytes::kSlots> first{}, count{};
+    std::array<int, SlicedBytes::kSlots> index{};
+    std::atomic<bool> claiming{false};
+    std::atomic<bool> overlapped{false};
+    std::atomic<int> making{0};
+    std::atomic<int> mostMaking{0};
+    bool overclaimed = false;
+
+    SlicedBytes::Claim Claim() {
         return [this](SlicedBytes::Slice& s) {
-            if (filling.exchange(true)) overlapped = true;
-            const bool more = Run(s);
-            filling = false;
+            if (claiming.exchange(true)) overlapped = true;
+            const bool more = RunClaim(s);
+            claiming = false;
             return more;
         };
     }
-    bool Run(SlicedBytes::Slice& s) {
-        if (filled == cutAt) return false;
-        if (filled == throwAt) throw std::runtime_error("fill failed");
-        if (filled == static_cast<int>(sizes.size())) {
-            overfilled = true;
+    bool RunClaim(SlicedBytes::Slice& s) {
+        if (claimed == cutAt) return false;
+        if (claimed == throwAt) throw std::runtime_error("claim failed");
+        if (claimed == static_cast<int>(sizes.size())) {
+            overclaimed = true;
             return false;
         }
-        const auto n = static_cast<std::size_t>(sizes[static_cast<std::size_t>(filled)]);
-        s.lines.clear();
-        s.lines.resize(n);
-        for (std::size_t k = 0; k < n; ++k) s.lines.Put(k, LineText(next++));
-        s.n = static_cast<int32_t>(n);
-        s.last = ++filled == static_cast<int>(sizes.size());
+        first[s.slot] = next;
+        count[s.slot] = sizes[static_cast<std::size_t>(claimed)];
+        index[s.slot] = claimed;
+        next += count[s.slot];
+        s.last = ++claimed == static_cast<int>(sizes.size());
         return true;
     }
-    // The bytes of the first `count` slices' lines, as a whole file.
-    std::string Want(std::size_t count, bool utf8) const {
+    SlicedBytes::Make Make() {
+        return [this](SlicedBytes::Slice& s) {
+            const int now = ++making;
+            for (int most = mostMaking;
+                 now > most && !mostMaking.compare_exchange_weak(most, now);) {
+            }
+            if (index[s.slot] == makeThrowAt) {
+                --making;
+                throw std::runtime_error("make failed");
+            }
+            s.bytes.clear();
+            for (std::size_t k = 0; k < count[s.slot]; ++k) {
+                textfile::AppendEncodedLine(s.bytes, LineText(first[s.slot] + k), enc);
+            }
+            s.lines = count[s.slot];
+            --making;
+        };
+    }
+    // The bytes of the first `n` slices' lines, as a whole file.
+    std::string Want(std::size_t n) const {
         std::vector<std::u16string> lines;
-        for (std::size_t i = 0; i < count; ++i) {
-            for (int32_t k = 0; k < sizes[i]; ++k) lines.push_back(LineText(lines.size()));
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t k = 0; k < sizes[i]; ++k) lines.push_back(LineText(lines.size()));
         }
-        if (lines.empty()) return utf8 ? "\xEF\xBB\xBFhq\r\n" : "hq\r\n";
-        return textfile::EncodeLines(lines.data(), lines.size(), Utf8Or932(utf8));
+        if (lines.empty()) return std::string(textfile::MarkOf(enc)) + "hq\r\n";
+        return textfile::EncodeLines(lines.data(), lines.size(), enc);
     }
 };
 
@@ -82,78 +109,75 @@ std::string All(SlicedBytes& bytes, std::size_t piece) {
 }
 
 TEST(SlicedBytes, EveryLineInOrder) {
-    // Chunks are 4,096 lines: slices shorter, longer and exactly as long, an empty slice first,
-    // between others and at the end, and one slice alone. No line at all is "hq".
-    const std::vector<std::vector<int32_t>> layouts = {
-        {0},
-        {0, 0},
-        {0, 5000},
-        {1},
-        {4096},
-        {4097, 1, 0, 12289, 4095},
-        {20000, 20000, 20000, 0},
-        {3, 40000, 5},
+    // Empty slices first, between others and at the end, one slice alone, and more slices than
+    // slots. No line at all is "hq".
+    std::vector<std::size_t> many(40);
+    for (std::size_t k = 0; k < many.size(); ++k) many[k] = 100 + k * 37 % 500;
+    const std::vector<std::vector<std::size_t>> layouts = {
+        {0}, {0, 0}, {0, 5000}, {1}, {4097, 1, 0, 12289, 4095}, {20000, 20000, 20000, 0}, many,
     };
-    for (int pinned = 0; pinned < 2; ++pinned) {
-        const auto one = pinned == 1 ? q907test::OnOneProcessor() : nullptr;
-        if (pinned == 1) {
-            ASSERT_NE(one, nullptr);
-        }
+    for (const int threads : {0, 1, 3}) {
         for (const auto& sizes : layouts) {
             for (const bool utf8 : {false, true}) {
                 for (const std::size_t piece : {std::size_t{1000}, textfile::kWritePiece}) {
-                    SCOPED_TRACE(::testing::Message() << "one processor " << pinned << ", "
-                                                      << sizes.size() << " slices from " << sizes[0]
-                                                      << ", utf8 " << utf8 << ", piece " << piece);
+                    SCOPED_TRACE(::testing::Message()
+                                 << threads << " threads, " << sizes.size() << " slices from "
+                                 << sizes[0] << ", utf8 " << utf8 << ", piece " << piece);
                     Slices s{sizes};
-                    SlicedBytes bytes(s.Fill(), Utf8Or932(utf8), true);
+                    s.enc = Utf8Or932(utf8);
+                    SlicedBytes bytes(s.Claim(), s.Make(), s.enc, threads);
                     const std::string got = All(bytes, piece);
                     EXPECT_FALSE(bytes.Cut());
-                    EXPECT_TRUE(got == s.Want(sizes.size(), utf8));
+                    EXPECT_TRUE(got == s.Want(sizes.size()));
                     EXPECT_FALSE(s.overlapped);
-                    EXPECT_FALSE(s.overfilled);
+                    EXPECT_FALSE(s.overclaimed);
+                    if (threads == 0) {
+                        EXPECT_EQ(s.mostMaking, 1);
+                    }
                 }
             }
         }
     }
 }
 
-TEST(SlicedBytes, CutShortAndFailedFills) {
-    for (int pinned = 0; pinned < 2; ++pinned) {
-        const auto one = pinned == 1 ? q907test::OnOneProcessor() : nullptr;
-        if (pinned == 1) {
-            ASSERT_NE(one, nullptr);
-        }
-        SCOPED_TRACE(pinned);
+TEST(SlicedBytes, CutShortAndFailures) {
+    const std::vector<std::size_t> sizes = {5000, 9000, 4096, 7000, 100};
+    for (const int threads : {0, 3}) {
+        SCOPED_TRACE(threads);
         // Cut at the start, after one slice and after three: the bytes of the slices before.
         for (const int cut : {0, 1, 3}) {
-            Slices s{{5000, 9000, 4096, 7000, 100}, cut};
-            SlicedBytes bytes(s.Fill(), Utf8Or932(false), true);
+            Slices s{sizes, cut};
+            SlicedBytes bytes(s.Claim(), s.Make(), s.enc, threads);
             const std::string got = All(bytes, 1000);
             EXPECT_TRUE(bytes.Cut());
-            const std::string want = s.Want(static_cast<std::size_t>(cut), false);
-            EXPECT_TRUE(got == (cut == 0 ? std::string() : want)) << cut;
+            EXPECT_TRUE(got == (cut == 0 ? std::string() : s.Want(static_cast<std::size_t>(cut))))
+                << cut;
         }
-        // A fill that throws, first or later: the writer sees the failure.
+        // A claim or a make that throws, first or later: the writer sees the failure.
         for (const int at : {0, 2}) {
-            Slices s{{5000, 9000, 4096, 7000}, -1, at};
-            SlicedBytes bytes(s.Fill(), Utf8Or932(true), true);
-            EXPECT_THROW(All(bytes, 1000), std::runtime_error) << at;
+            Slices claims{sizes, -1, at};
+            SlicedBytes a(claims.Claim(), claims.Make(), claims.enc, threads);
+            EXPECT_THROW(All(a, 1000), std::runtime_error) << at;
+            Slices makes{sizes, -1, -1, at};
+            SlicedBytes b(makes.Claim(), makes.Make(), makes.enc, threads);
+            EXPECT_THROW(All(b, 1000), std::runtime_error) << at;
         }
     }
 }
 
-// Given up part way, as a failed write does: the second thread ends and nothing is left running.
+// Given up part way, as a failed write does: the threads end, nothing is left running, and no
+// more slices were claimed than the slots hold beside the one handed out.
 TEST(SlicedBytes, GivenUpPartWay) {
-    Slices s{{50000, 50000, 50000, 50000}};
+    Slices s{std::vector<std::size_t>(100, 5000)};
     {
-        SlicedBytes bytes(s.Fill(), Utf8Or932(false), true);
+        SlicedBytes bytes(s.Claim(), s.Make(), s.enc, 3);
         std::string out;
         EXPECT_TRUE(bytes.Next(out, 1000));
         EXPECT_GE(out.size(), 1000u);
     }
-    EXPECT_FALSE(s.filling);
-    EXPECT_LE(s.filled, 2);  // the one handed out and the one after it
+    EXPECT_FALSE(s.claiming);
+    EXPECT_EQ(s.making, 0);
+    EXPECT_LE(s.claimed, static_cast<int>(SlicedBytes::kSlots) + 1);
 }
 
 }  // namespace

@@ -19,13 +19,17 @@ using q907test::TempDir;
 using q907test::U16;
 using q907test::WriteAll;
 
-// Enough entities for several slices of the streamed save: every entity changes its colour, and
+// Enough entities for many slices of the streamed save: every entity changes its colour, and
 // most carry more attribute records, about 300,000 lines in all. Every kind the re-emission
-// writes, flags on some, and solids the writer leaves out (their flags are taken back).
-void Build(TJGdata& g, bool utf8) {
+// writes, flags on some, solids of their own colour, and solids the writer leaves out (their
+// flags are taken back). Points come early and late only, so that a slice far from the last
+// point starts from its colour.
+// With `current`, entities stand for the current width, font and style, which the drawing's
+// settings give; with `noWidths`, the drawing had no width record.
+void Build(TJGdata& g, bool utf8, bool current = false, bool noWidths = false) {
     g.MojiCode = utf8;
     g.Zusun = true;
-    g.WidF = true;
+    g.WidF = !noWidths;
     for (int i = 0; i < 120000; ++i) {
         const double x = i * 0.25;
         g.A_Col(1 + i % 9, 0);
@@ -48,17 +52,42 @@ void Build(TJGdata& g, bool utf8) {
                 g.A_Text(i % 10, x, 3, x + 4, 3, u"図面 " + IntToTxt(i));
                 break;
             case 6:
-                g.A_Ten(x, 4);
+                if (i < 1000 || i > 100000) {
+                    g.A_Ten(x, 4);
+                } else {
+                    g.A_Line(x, 4, x + 1, 4);
+                }
                 break;
             case 7:
                 g.A_Dim(x, 5, x + 2, 5, x, 6, x + 2, 6, u"2000");
                 break;
             case 8:
+                // Every other one in a colour of its own, two of them at a time the same.
+                if (i % 20 == 8) {
+                    g.A_Col(10, 0);
+                    g.A_SCol(0x102030 + i / 40 % 3);
+                }
                 g.A_Solid3(x, 0, x + 1, 0, x, 1);
                 break;
             default:
                 g.A_Solid4(x, 7, x, 7, x, 7, x, 7);  // one point: left out
                 break;
+        }
+    }
+    if (current) {
+        g.CurWid = 7;
+        g.CurFont = u"<明朝>";
+        g.CurMjs = 0;
+        g.CurMjsW = 4.5;
+        g.CurMjsH = 5.5;
+        g.CurMjsD = 0.25;
+        g.CurMjsC = 3;
+        for (std::size_t k = 0; k < static_cast<std::size_t>(g.EntLineN); k += 11) {
+            g.EntLine[k].att.Wid = -1;
+        }
+        for (std::size_t k = 0; k < static_cast<std::size_t>(g.EntTextN); k += 3) {
+            g.EntText[k].fo = k % 2 == 0 ? u"" : u"<>";
+            g.EntText[k].cn = 11;
         }
     }
     g.S_Init();
@@ -71,12 +100,14 @@ struct Case {
     int escapeFrom;  // poll from which Escape is held, 0: never
     int32_t colour;  // override a3, -1: off
     int32_t width;   // override a5, -1: off
+    bool current = false;
+    bool noWidths = false;
 };
 
 // The reference: the re-emission into the buffer, then the buffer saved.
 std::string Reference(const Case& c, const TempDir& dir) {
     TJGdata g;
-    Build(g, c.utf8);
+    Build(g, c.utf8, c.current, c.noWidths);
     const EscapeFrom esc(c.escapeFrom);
     g.S_EntAll(-1, -1, c.colour, -1, c.width, -1, -1, 0);
     EXPECT_TRUE(g.SaveTempFile(U16(dir / "reference.txt")));
@@ -91,7 +122,7 @@ void Compare(const Case& c) {
 
     WriteAll(dir / "JWC_TEMP.TXT", "the host's drawing\r\n");
     TJGdata g;
-    Build(g, c.utf8);
+    Build(g, c.utf8, c.current, c.noWidths);
     const EscapeFrom esc(c.escapeFrom);
     EXPECT_TRUE(g.SaveEntAll(U16(dir / "JWC_TEMP.TXT"), -1, -1, c.colour, -1, c.width, -1, -1, 0));
     EXPECT_EQ(EscapeFrom::Polls(), polls);
@@ -103,9 +134,9 @@ void Compare(const Case& c) {
 }
 
 TEST(StreamedSave, WritesTheFileTheReEmissionAndTheSaveWrite) {
-    // 108,000 entities (the solids of one point are not stored), 271,558 lines, 3.8 MB: five
-    // slices. Escape is polled at every 100th entity, 1,080 times; the slices end near polls
-    // 260, 520, 780 and 1,040.
+    // 108,000 entities (the solids of one point are not stored), 3.8 MB: 53 slices of 2,048
+    // entities. Escape is polled at every 100th entity, 1,080 times: in the first slice, in a
+    // slice while others are written, in the last slice and at the last poll.
     const Case cases[] = {
         {"CP932", false, 0, -1, -1},
         {"UTF-8", true, 0, -1, -1},
@@ -115,8 +146,10 @@ TEST(StreamedSave, WritesTheFileTheReEmissionAndTheSaveWrite) {
         {"Escape after a slice was written", false, 900, -1, -1},
         {"Escape in the last slice", true, 1060, -1, -1},
         {"Escape at the last poll", false, 1080, -1, -1},
+        {"current width, font and style", false, 0, -1, -1, true},
+        {"no width records", true, 0, -1, -1, true, true},
     };
-    // The next slice is re-emitted on a second thread where there is one, here on this one.
+    // The slices are re-emitted on several threads where there are several, here on one.
     for (int pinned = 0; pinned < 2; ++pinned) {
         const auto one = pinned == 1 ? q907test::OnOneProcessor() : nullptr;
         if (pinned == 1) {
