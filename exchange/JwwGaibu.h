@@ -426,9 +426,10 @@ class TJGdata {
     bool S_EntAllp(int32_t a1, int32_t a2, int32_t a3, int32_t a4, int32_t a5, int32_t a6,
                    int32_t a7, int32_t a8);
     // S_EntAll(a1..a8) followed by SaveTempFile(fn), with the same file and result, but the
-    // output written as it is made (StreamedSave.cpp): the buffer never holds more than a slice
-    // of lines, so a large drawing is rewritten without a second copy of itself in memory. An
-    // Escape abort saves what S_EntAll leaves after one. The buffer is left empty.
+    // output written as it is made (StreamedSave.cpp): the drawing is re-emitted a slice of
+    // entities at a time, several slices at once on a large drawing, and the buffer never holds
+    // the whole output, so a large drawing is rewritten without a second copy of itself in
+    // memory. An Escape abort saves what S_EntAll leaves after one. The buffer is left empty.
     bool SaveEntAll(const std::u16string& fn, int32_t a1, int32_t a2, int32_t a3, int32_t a4,
                     int32_t a5, int32_t a6, int32_t a7, int32_t a8);
 
