@@ -57,7 +57,8 @@ class LinesAhead {
         std::size_t first;
         const JwwReader::Rule* rule;
     };
-    struct Batch {
+    // A cache line or two each: the workers append to neighbouring batches at once.
+    struct alignas(64) Batch {
         std::vector<Line> lines;
         std::vector<std::u16string_view> tokens;  // into text
         std::u16string text;                      // the tokens' units, one after another
