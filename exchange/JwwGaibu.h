@@ -238,7 +238,8 @@ class TJGdata {
     friend struct JwwReader;  // the reader's rules (ReaderRules.h)
 
   private:
-    // Carried attribute state while reading; write cache while writing.
+    // Carried attribute state while reading; write cache while writing. TakeWriteState copies
+    // the cache field by field: a field added here is added there.
     bool w_FlgLGrp, w_FlgLay, w_FlgCol, w_FlgLtp, w_FlgWid, w_FlgMjs, w_FlgMbs, w_FlgFont,
         w_FlgPCol, w_FlgSCol;
     int32_t w_IPNo;
