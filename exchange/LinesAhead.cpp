@@ -25,6 +25,7 @@ void Clear(LinesAhead::Batch& b) {
     b.tokens.clear();
     b.text.clear();
     b.ends.clear();
+    b.reals.clear();
 }
 
 // Adds a decoded line to b: its numbers when FourNumbers reads it, else its tokens.
@@ -35,11 +36,15 @@ void Add(LinesAhead::Batch& b, JwwTokenizer& tk, std::u16string_view line, std::
     if (l.plain) return;
     l.count = tk.Split(line);
     l.first = b.ends.size();
+    l.rule = JwwReader::RuleFor(l.count, tk[0]);
+    // A rule reads most of the tokens it needs as reals; those that are no number cost a
+    // conversion here that nobody asks for.
+    l.ahead = l.rule != nullptr ? std::min(l.count, l.rule->tokens) : 0;
     for (int k = 0; k < l.count; ++k) {
         b.text.append(tk[k]);
         b.ends.push_back(b.text.size());
+        b.reals.push_back(k > 0 && k < l.ahead ? TxtToDbl(tk[k]) : 0.0);
     }
-    l.rule = JwwReader::RuleFor(l.count, tk[0]);
 }
 
 // Once b's text is complete (and no longer moves): its tokens as views of it.

@@ -1,7 +1,8 @@
 // Reading a large file on several threads: worker threads take the file a piece at a time, each
 // piece cut at its last line end (the rest goes with the next piece), and decode its lines, read
-// the coordinate lines' numbers and tokenise the other lines and find the rule of each, several
-// pieces at once; the reader's thread applies the records to the store in their order. A UTF-16
+// the coordinate lines' numbers and tokenise the other lines, find the rule of each and read the
+// reals it needs, several pieces at once; the reader's thread applies the records to the store in
+// their order. A UTF-16
 // file, or one in a code page read through the system's converter, is decoded on one of them as
 // a whole.
 #pragma once
@@ -56,6 +57,9 @@ class LinesAhead {
         int count;
         std::size_t first;
         const JwwReader::Rule* rule;
+        // Tokens 1 .. ahead - 1, the ones its rule needs after the keyword, read as reals here
+        // rather than by the reader's thread.
+        int ahead;
     };
     // A cache line or two each: the workers append to neighbouring batches at once.
     struct alignas(64) Batch {
@@ -63,6 +67,7 @@ class LinesAhead {
         std::vector<std::u16string_view> tokens;  // into text
         std::u16string text;                      // the tokens' units, one after another
         std::vector<std::size_t> ends;            // where each token ends in text
+        std::vector<double> reals;                // by token, the tokens read ahead as reals
     };
 
     // Starts reading f from its start on threads of their own, when two can be had (at most

@@ -96,7 +96,7 @@ std::u16string NameOf(const Record& r) {
 
 // Files from this size on are read on several threads, at most this many beside the reader's.
 constexpr std::size_t kAheadFrom = std::size_t{4} << 20;
-constexpr int kAheadThreads = 4;
+constexpr int kAheadThreads = 6;
 
 std::array<double, 4> PlainValues(const sv* tk) {
     return {TxtToDbl(tk[0]), TxtToDbl(tk[1]), TxtToDbl(tk[2]), TxtToDbl(tk[3])};
@@ -115,7 +115,8 @@ bool ReadAhead(TJGdata& d, textfile::FileReader& f, JwwReader::State& rd) {
                 JwwReader::ReadPlainLine(plain, l.v);
             } else if (l.rule != nullptr) {
                 const sv* tk = b->tokens.data() + l.first;
-                l.rule->read(JwwReader::Record{d, rd, l.count, tk, tk[0]});
+                l.rule->read(JwwReader::Record{d, rd, l.count, tk, tk[0], b->reals.data() + l.first,
+                                               l.ahead});
             }
         }
     }

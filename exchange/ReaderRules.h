@@ -32,8 +32,11 @@ struct JwwReader {
         int tokens;                     // how many, the keyword included
         const std::u16string_view* tk;  // the tokens, the keyword first
         std::u16string_view t0;
+        // Tokens 1 .. ahead - 1 as reals, read ahead by another thread (none: 0).
+        const double* reals = nullptr;
+        int ahead = 0;
         std::u16string_view Tok(int k) const { return tk[k]; }
-        double Real(int k) const { return TxtToDbl(tk[k]); }
+        double Real(int k) const { return k > 0 && k < ahead ? reals[k] : TxtToDbl(tk[k]); }
         int32_t Int(int k) const { return TxtToInt(tk[k]); }
     };
 
