@@ -25,6 +25,7 @@ constexpr int32_t kSliceEntities = 2048;
 // Smaller stores are written on the caller's thread alone: starting threads costs more than it
 // saves there.
 constexpr int32_t kThreadsFrom = 1 << 15;
+// Beside the caller's: three, five and eleven measured slower or no faster.
 constexpr int kMostThreads = 7;
 
 void AppendLines(const TJwwTextArray& lines, int32_t n, textfile::Encoding enc, std::string& out) {
