@@ -127,6 +127,14 @@ constexpr uint32_t kLoose = UINT32_MAX;
 // The bit of each layer (as Layers::All orders them) in the cover pass's marks. Texts are drawn
 // last and cover nothing, so nothing hides them.
 constexpr std::array<uint8_t, 5> kCoverBit = {1, 2, 0, 4, 8};
+// Beside them, the mark of an entity one of whose paths the pass keeps: the panel's draw visits
+// only these, as a large drawing's paths are mostly covered.
+constexpr uint8_t kShowsBit = 16;
+
+// The kinds whose entities carry a text: their own, a dimension's or a block's name.
+constexpr bool HoldsText(int32_t yn) {
+    return yn == kEntText || yn == kEntDim || yn == kEntBlk;
+}
 
 // One layer of a panel: its groups, then single elements (in arrival order). A large drawing
 // is drawn by several threads at once, each drawing the groups whose style falls to its share,
@@ -244,8 +252,10 @@ void MoveRunsTo(std::vector<Layer>& runs, std::vector<std::string>& parts) {
 struct SvgPicture::State {
     const TJGdata& jg;
     Options o;
-    Extent ext;                  // without the texts' boxes
-    std::vector<TextBox> boxes;  // every text's, for the view
+    Extent ext;  // without the texts' boxes
+    // Every text's box, for the view, as each run of the survey found them: a million
+    // entities' texts copied into one array cost more than the survey itself, in fresh pages.
+    std::vector<std::vector<TextBox>> boxes;
     int64_t leftOut = 0;
     int64_t drawn = 0;
     int64_t texts = 0;
@@ -323,13 +333,15 @@ struct SvgPicture::State {
     void Head(std::string& out) const;
     struct Layers {
         Layer fills, strokes, words, halos, changed;
+        const uint8_t* marks = nullptr;  // by entity, the cover pass's (kShowsBit)
         std::array<Layer*, 5> All() { return {&fills, &strokes, &words, &halos, &changed}; }
         std::array<const Layer*, 5> All() const {
             return {&fills, &strokes, &words, &halos, &changed};
         }
     };
     // What the cover pass leaves out of a panel: by entity, the bits of the layers whose path
-    // is hidden (kCoverBit); by share, the layers as gathered, where each group stands.
+    // is hidden (kCoverBit) and whether any path shows (kShowsBit); by share, the layers as
+    // gathered, where each group stands.
     struct Covered {
         std::vector<uint8_t> hidden;
         std::vector<Layers> gathered;
@@ -440,6 +452,10 @@ void SvgPicture::State::Survey() {
     std::vector<RunSurvey> runs(Threads());
     ForRuns(runs.size(), [&](std::size_t r, std::size_t begin, std::size_t end) {
         RunSurvey& u = runs[r];
+        u.boxes.reserve(static_cast<std::size_t>(
+            std::count_if(jg.EntNo.begin() + static_cast<std::ptrdiff_t>(begin),
+                          jg.EntNo.begin() + static_cast<std::ptrdiff_t>(end),
+                          [](const TJwwEntNo& at) { return HoldsText(at.yn); })));
         for (std::size_t i = begin; i < end; ++i) {
             const TJwwEntNo at = jg.EntNo[i];
             JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
@@ -474,7 +490,8 @@ void SvgPicture::State::Survey() {
         leftOut += u.leftOut;
         drawn += u.drawn;
         ext.Add(u.ext);
-        boxes.insert(boxes.end(), u.boxes.begin(), u.boxes.end());
+        texts += static_cast<int64_t>(u.boxes.size());
+        boxes.push_back(std::move(u.boxes));
         for (const auto& [ltp, seen] : u.changes) {
             Change& c = changes[ltp];
             c.now = seen.now;
@@ -487,14 +504,15 @@ void SvgPicture::State::Survey() {
             }
         }
     }
-    texts = static_cast<int64_t>(boxes.size());
 }
 
 // The pixels per unit that fit the drawing, with its texts drawn at `scale`, into a panel; the
 // panel's extent in drawing units in `view`.
 double SvgPicture::State::Fit(double scale, Extent& view) const {
     Extent all = ext;
-    for (const TextBox& b : boxes) GrowBox(all, b, scale, minTextPx);
+    for (const std::vector<TextBox>& run : boxes) {
+        for (const TextBox& b : run) GrowBox(all, b, scale, minTextPx);
+    }
     if (all.empty) {
         all.Add(0, 0);
         all.Add(100, 70);
@@ -613,8 +631,12 @@ void SvgPicture::State::Draw(Layers& l, const View& v, bool earlier, std::size_t
             *d += '\n';
         }
     };
+    // Texts alone are drawn in runs of all the entities, most of which hold none.
+    const bool textsOnly = fills.off && strokes.off && halos.off && changed.off;
     for (std::size_t i = begin; i < end; ++i) {
         if (owners != nullptr && (owners[i] & mine) == 0) continue;
+        if (l.marks != nullptr && (l.marks[i] & kShowsBit) == 0) continue;
+        if (textsOnly && !HoldsText(jg.EntNo[i].yn)) continue;
         for (Layer* layer : {&fills, &strokes, &words, &halos, &changed}) layer->at = i;
         const TJwwEntNo& at = jg.EntNo[i];
         JwwKinds::Visit(jg, at, [&](auto kind, const auto& e) {
@@ -862,9 +884,9 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             for (std::size_t k = 0; k < 5; ++k) {
                 const Pieces& p = gathered[i].mine[r][k];
                 for (std::size_t n = 0; n < p.entity.size(); ++n) {
-                    if (p.seen[n] != 0) continue;
                     std::atomic_ref<uint8_t>(plans[i].covered.hidden[p.entity[n]])
-                        .fetch_or(kCoverBit[k], std::memory_order_relaxed);
+                        .fetch_or(p.seen[n] != 0 ? kShowsBit : kCoverBit[k],
+                                  std::memory_order_relaxed);
                 }
             }
         });
@@ -894,6 +916,7 @@ void SvgPicture::State::SetUp(const Plan& p, Layers& l, std::size_t share) const
             all[k]->gathered = p.covered.gathered[share].All()[k];
         }
     }
+    if (!p.covered.hidden.empty()) l.marks = p.covered.hidden.data();
     l.fills.off = l.strokes.off = p.shown;
     l.words.off = true;  // drawn in runs
 }
