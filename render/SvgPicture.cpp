@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <optional>
 #include <thread>
 #include <type_traits>
 #include <unordered_map>
@@ -737,13 +738,15 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     // coarse cells take as well at a quarter of the cells.
     const double cell = Highlighting() ? kFineCellPx : kCellPx;
     // A share's pieces of a layer with their groups one after another, then the single
-    // elements; with each its reach, worked out once, and its cells, so that a band passes over
-    // what misses it and what lies under cells covered already.
+    // elements; with each its cells, so that a band passes over what misses it and what lies
+    // under cells covered already. A piece's reach is worked out again for the few offers its
+    // cells do not answer: kept, it would be most of the pass's memory, and its fresh pages cost
+    // more than working it out again.
     struct Pieces {
         std::vector<uint32_t> entity;
-        std::vector<PackedReach> reach;
         std::vector<CellBox> box;
         std::vector<uint8_t> seen;
+        std::vector<double> halves;                 // by group: half its width
         std::vector<uint32_t> start;                // by group, then the single elements
         std::vector<std::vector<double>> patterns;  // by group
     };
@@ -753,15 +756,30 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         std::size_t first;
         uint32_t share, group;
     };
+    // The width of a style's strokes, in pixels.
+    const auto width = [](const StyleKey& key) {
+        return static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
+    };
     struct Gathered {
+        const View* v = nullptr;
         std::vector<std::array<Pieces, 5>> mine;  // by share
         std::array<std::vector<Run>, 5> order;
+    };
+    // The reach of an entity's piece of a group, packed.
+    const auto reachOf = [&](const View& v, const Pieces& p, uint32_t entity, uint32_t group) {
+        const double half = group < p.halves.size() ? p.halves[group] : 0;
+        std::optional<PackedReach> packed;  // none: its kind draws only texts
+        JwwKinds::Visit(jg, jg.EntNo[entity], [&](auto, const auto& e) {
+            if constexpr (requires { ReachOf(v, e, half); }) packed = Pack(ReachOf(v, e, half));
+        });
+        return packed;
     };
     std::vector<Gathered> gathered(plans.size());
     // What each layer would draw, gathered by the drawing's shares, so that all the pieces of a
     // style are one share's, in arrival order.
     const auto gather = [&](Plan& plan, Gathered& to) {
         const View& v = plan.v;
+        to.v = &v;
         Covered& c = plan.covered;
         c.gathered.resize(shares);
         c.hidden.assign(Entities(), 0);
@@ -784,11 +802,10 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 Pieces& p = mine[r][k];
                 const std::size_t groups = l.groups.size();
                 p.patterns.resize(groups);
-                std::vector<double> halves(groups);
+                p.halves.resize(groups);
                 for (const auto& [key, g] : l.byKey) {
-                    const double width = static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
-                    p.patterns[g] = DashLengths(key.ltp, width);
-                    halves[g] = width / 2;
+                    p.patterns[g] = DashLengths(key.ltp, width(key));
+                    p.halves[g] = width(key) / 2;
                 }
                 p.start.assign(groups + 2, 0);
                 for (const Piece& one : arrived[k]) {
@@ -797,21 +814,15 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 for (std::size_t g = 1; g < p.start.size(); ++g) p.start[g] += p.start[g - 1];
                 const std::size_t n = arrived[k].size();
                 p.entity.resize(n);
-                p.reach.resize(n);
                 p.box.resize(n);
                 p.seen.assign(n, 0);
                 std::vector<uint32_t> next(p.start.begin(), p.start.end() - 1);
                 for (const Piece& one : arrived[k]) {
-                    const bool loose = one.group == kLoose;
-                    const uint32_t at = next[loose ? groups : one.group]++;
+                    const uint32_t at = next[one.group == kLoose ? groups : one.group]++;
                     p.entity[at] = one.entity;
-                    const double half = loose ? 0 : halves[one.group];
-                    JwwKinds::Visit(jg, jg.EntNo[one.entity], [&](auto, const auto& e) {
-                        if constexpr (requires { ReachOf(v, e, half); }) {
-                            p.reach[at] = Pack(ReachOf(v, e, half));
-                            p.box[at] = panel.BoxOf(Unpack(p.reach[at], {}));
-                        }
-                    });
+                    if (const auto reach = reachOf(v, p, one.entity, one.group)) {
+                        p.box[at] = panel.BoxOf(Unpack(*reach, {}));
+                    }
                 }
             }
         });
@@ -847,7 +858,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                                                        : std::span<const double>();
             for (std::size_t n = p.start[g + 1]; n-- > p.start[g];) {
                 if (!grid.Meets(p.box[n]) || grid.Covered(p.box[n])) continue;
-                if (grid.Offer(Unpack(p.reach[n], dashes))) {
+                const auto reach = reachOf(*in.v, p, p.entity[n], g);
+                if (grid.Offer(Unpack(reach.value_or(PackedReach()), dashes))) {
                     std::atomic_ref<uint8_t>(p.seen[n]).store(1, std::memory_order_relaxed);
                 }
             }
