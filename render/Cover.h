@@ -81,11 +81,12 @@ class CoverGrid {
     static constexpr long kBlockRows = 8;
     // The cells of the shape's box; the same in every band of a panel.
     CellBox BoxOf(const Reach& r) const;
-    // Whether the box meets the band's rows; the bands at the panel's edges take what lies
-    // beyond it.
-    bool Meets(const CellBox& b) const {
-        return std::min<long>(std::max<long>(b.top, 0), rows_ - 1) < to_ &&
-               std::max<long>(std::min<long>(b.bottom, rows_ - 1), 0) >= from_;
+    // The bands of a panel `rows` rows high, `bandRows` rows each from its top, that the box
+    // meets, first to last (none where last < first); the bands at the panel's edges take what
+    // lies beyond it.
+    static void BandsMet(const CellBox& b, long rows, long bandRows, long& first, long& last) {
+        first = std::clamp<long>(b.top, 0, rows - 1) / bandRows;
+        last = std::clamp<long>(b.bottom, 0, rows - 1) / bandRows;
     }
     // Whether every cell of the box is covered (never where it leaves the panel): a shape
     // within it is hidden and needs no offer.

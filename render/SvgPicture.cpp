@@ -738,10 +738,10 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     // coarse cells take as well at a quarter of the cells.
     const double cell = Highlighting() ? kFineCellPx : kCellPx;
     // A share's pieces of a layer with their groups one after another, then the single
-    // elements; with each its cells, so that a band passes over what misses it and what lies
-    // under cells covered already. A piece's reach is worked out again for the few offers its
-    // cells do not answer: kept, it would be most of the pass's memory, and its fresh pages cost
-    // more than working it out again.
+    // elements; with each its cells, so that a band passes over what lies under cells covered
+    // already, and by band those that meet it, in the same order. A piece's reach is worked out
+    // again for the few offers its cells do not answer: kept, it would be most of the pass's
+    // memory, and its fresh pages cost more than working it out again.
     struct Pieces {
         std::vector<uint32_t> entity;
         std::vector<CellBox> box;
@@ -749,6 +749,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         std::vector<double> halves;                 // by group: half its width
         std::vector<uint32_t> start;                // by group, then the single elements
         std::vector<std::vector<double>> patterns;  // by group
+        std::vector<uint32_t> bandStart;            // by band, where its pieces begin in inBand
+        std::vector<uint32_t> inBand;
     };
     // Each layer's groups in the order they are painted, by the entity that opens them; then the
     // single elements.
@@ -774,6 +776,13 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         });
         return packed;
     };
+    // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
+    // panel evenly), each offered the pieces that reach it.
+    const long rows = CoverGrid::Rows(ph, cell);
+    constexpr double kBandPx = 64;
+    const auto bandRows =
+        CoverGrid::kBlockRows * static_cast<long>(kBandPx / (CoverGrid::kBlockRows * cell));
+    const long bands = (rows + bandRows - 1) / bandRows;
     std::vector<Gathered> gathered(plans.size());
     // What each layer would draw, gathered by the drawing's shares, so that all the pieces of a
     // style are one share's, in arrival order.
@@ -824,6 +833,21 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                         p.box[at] = panel.BoxOf(Unpack(*reach, {}));
                     }
                 }
+                const auto eachBand = [&](const auto& fn) {
+                    for (uint32_t m = 0; m < n; ++m) {
+                        long first = 0, last = 0;
+                        CoverGrid::BandsMet(p.box[m], rows, bandRows, first, last);
+                        for (long b = first; b <= last; ++b) fn(static_cast<std::size_t>(b), m);
+                    }
+                };
+                p.bandStart.assign(static_cast<std::size_t>(bands) + 1, 0);
+                eachBand([&](std::size_t b, uint32_t) { ++p.bandStart[b + 1]; });
+                for (std::size_t b = 1; b < p.bandStart.size(); ++b) {
+                    p.bandStart[b] += p.bandStart[b - 1];
+                }
+                p.inBand.resize(p.bandStart.back());
+                std::vector<uint32_t> fill(p.bandStart.begin(), p.bandStart.end() - 1);
+                eachBand([&](std::size_t b, uint32_t m) { p.inBand[fill[b]++] = m; });
             }
         });
         std::array<std::vector<Run>, 5>& order = to.order;
@@ -842,22 +866,20 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         }
     };
     for (std::size_t i = 0; i < plans.size(); ++i) gather(plans[i], gathered[i]);
-    // Bands of a few blocks of rows, taken by the threads in turn (a drawing seldom fills its
-    // panel evenly), each offered the pieces that reach it.
-    const long rows = CoverGrid::Rows(ph, cell);
-    constexpr double kBandPx = 64;
-    const auto bandRows =
-        CoverGrid::kBlockRows * static_cast<long>(kBandPx / (CoverGrid::kBlockRows * cell));
-    const long bands = (rows + bandRows - 1) / bandRows;
-    const auto offer = [&](CoverGrid& grid, Gathered& in, std::size_t k) {
+    // A share's groups come in the order they opened, so going back through the layer's groups,
+    // each share's pieces that meet the band are taken from the end of its list.
+    const auto offer = [&](CoverGrid& grid, Gathered& in, std::size_t k, std::size_t band) {
+        std::array<uint32_t, kMostThreads> left{};
+        for (std::size_t r = 0; r < shares; ++r) left[r] = in.mine[r][k].bandStart[band + 1];
         for (std::size_t q = in.order[k].size(); q-- > 0;) {
-            Pieces& p = in.mine[in.order[k][q].share][k];
-            const uint32_t g = in.order[k][q].group;
+            const uint32_t r = in.order[k][q].share, g = in.order[k][q].group;
+            Pieces& p = in.mine[r][k];
             const std::span<const double> dashes = g < p.patterns.size()
                                                        ? std::span<const double>(p.patterns[g])
                                                        : std::span<const double>();
-            for (std::size_t n = p.start[g + 1]; n-- > p.start[g];) {
-                if (!grid.Meets(p.box[n]) || grid.Covered(p.box[n])) continue;
+            for (; left[r] > p.bandStart[band] && p.inBand[left[r] - 1] >= p.start[g]; --left[r]) {
+                const uint32_t n = p.inBand[left[r] - 1];
+                if (grid.Covered(p.box[n])) continue;
                 const auto reach = reachOf(*in.v, p, p.entity[n], g);
                 if (grid.Offer(Unpack(reach.value_or(PackedReach()), dashes))) {
                     std::atomic_ref<uint8_t>(p.seen[n]).store(1, std::memory_order_relaxed);
@@ -873,17 +895,18 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             const long from = b * bandRows, to = from + bandRows;
             const View& v = plans[0].v;
             CoverGrid grid(cell, v.left, v.top, pw, ph, from, to);
-            offer(grid, gathered[0], 4);
-            offer(grid, gathered[0], 3);
+            const auto band = static_cast<std::size_t>(b);
+            offer(grid, gathered[0], 4, band);
+            offer(grid, gathered[0], 3, band);
             if (plans.size() > 1) {
                 const View& after = plans[1].v;
                 CoverGrid also(cell, after.left, after.top, pw, ph, from, to);
-                offer(also, gathered[1], 4);
-                offer(also, gathered[1], 3);
+                offer(also, gathered[1], 4, band);
+                offer(also, gathered[1], 3, band);
                 grid.Intersect(also);
             }
-            offer(grid, gathered[0], 1);
-            offer(grid, gathered[0], 0);
+            offer(grid, gathered[0], 1, band);
+            offer(grid, gathered[0], 0, band);
         }
     };
     std::vector<std::thread> threads;
