@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "Cover.h"
+#include "Crew.h"
 #include "EntityKinds.h"
 #include "LineStyles.h"
 #include "MyFunc.h"
@@ -272,6 +273,7 @@ struct SvgPicture::State {
     bool bars = false;  // texts drawn as bars
     double maxStroke = 0;
 
+    mutable std::unique_ptr<Crew> crew;
     std::vector<std::string> parts;  // the picture, handed out in order
     std::size_t nextPart = 0;
     bool built = false;
@@ -315,17 +317,17 @@ struct SvgPicture::State {
         if (Entities() < kThreadedFrom) return 1;
         return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
     }
-    // fn(r, begin, end) for each of `runs` runs of the entities, each on a thread of its own.
+    // The threads, kept from the survey to the last panel.
+    Crew& Hands() const {
+        if (!crew) crew = std::make_unique<Crew>(Threads());
+        return *crew;
+    }
+    // fn(r, begin, end) for each of Threads() runs of the entities, each on a thread of its own.
     template <class Fn>
-    void ForRuns(std::size_t runs, const Fn& fn) const {
-        const std::size_t n = Entities();
+    void ForRuns(const Fn& fn) const {
+        const std::size_t n = Entities(), runs = Threads();
         const auto bound = [&](std::size_t r) { return n / runs * r + std::min(n % runs, r); };
-        std::vector<std::thread> threads;
-        for (std::size_t r = 1; r < runs; ++r) {
-            threads.emplace_back([&, r] { fn(r, bound(r), bound(r + 1)); });
-        }
-        fn(0, bound(0), bound(1));
-        for (std::thread& t : threads) t.join();
+        Hands().Run([&](std::size_t r) { fn(r, bound(r), bound(r + 1)); });
     }
 
     void Survey();
@@ -451,7 +453,7 @@ struct RunSurvey {
 
 void SvgPicture::State::Survey() {
     std::vector<RunSurvey> runs(Threads());
-    ForRuns(runs.size(), [&](std::size_t r, std::size_t begin, std::size_t end) {
+    ForRuns([&](std::size_t r, std::size_t begin, std::size_t end) {
         RunSurvey& u = runs[r];
         u.boxes.reserve(static_cast<std::size_t>(
             std::count_if(jg.EntNo.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -795,7 +797,7 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         std::vector<std::array<Pieces, 5>>& mine = to.mine;
         mine.resize(shares);
         const CoverGrid panel(cell, v.left, v.top, pw, ph, 0, 0);
-        ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
+        ForRuns([&](std::size_t r, std::size_t, std::size_t) {
             std::array<std::vector<Piece>, 5> arrived;
             const auto all = c.gathered[r].All();
             for (std::size_t k = 0; k < all.size(); ++k) {
@@ -909,13 +911,10 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             offer(grid, gathered[0], 0, band);
         }
     };
-    std::vector<std::thread> threads;
-    for (std::size_t t = 1; t < shares; ++t) threads.emplace_back(work);
-    work();
-    for (std::thread& t : threads) t.join();
+    Hands().Run([&](std::size_t) { work(); });
     // An entity has paths in several layers, which may be other shares'.
     for (std::size_t i = 0; i < plans.size(); ++i) {
-        ForRuns(shares, [&](std::size_t r, std::size_t, std::size_t) {
+        ForRuns([&](std::size_t r, std::size_t, std::size_t) {
             for (std::size_t k = 0; k < 5; ++k) {
                 const Pieces& p = gathered[i].mine[r][k];
                 for (std::size_t n = 0; n < p.entity.size(); ++n) {
@@ -932,7 +931,7 @@ void SvgPicture::State::Mark(Plan& p) const {
     const std::size_t shares = Threads();
     if (shares == 1) return;
     p.owners.assign(Entities(), 0);
-    ForRuns(shares, [&](std::size_t, std::size_t begin, std::size_t stop) {
+    ForRuns([&](std::size_t, std::size_t begin, std::size_t stop) {
         Layers marking;
         SetUp(p, marking, 0);
         for (Layer* one : marking.All()) one->owners = p.owners.data();
@@ -994,21 +993,15 @@ void SvgPicture::State::Panel(Plan& p) {
     const std::size_t end = Entities(), shares = Threads();
     std::vector<Layers> run(shares);
     for (std::size_t r = 0; r < shares; ++r) SetUp(p, run[r], r);
-    {
-        std::vector<std::thread> threads;
-        const auto draw = [&](std::size_t r) {
-            Draw(run[r], v, earlier, 0, end, p.owners.empty() ? nullptr : p.owners.data(),
-                 static_cast<Owners>(1U << r));
-        };
-        for (std::size_t r = 1; r < shares; ++r) threads.emplace_back(draw, r);
-        draw(0);
-        for (std::thread& t : threads) t.join();
-    }
+    Hands().Run([&](std::size_t r) {
+        Draw(run[r], v, earlier, 0, end, p.owners.empty() ? nullptr : p.owners.data(),
+             static_cast<Owners>(1U << r));
+    });
     // Texts are drawn in runs of consecutive entities and handed out style by style: a picture
     // of many texts draws them in one or a few styles, which would each fall to a single share.
     std::vector<Layer> words(shares);
     if (!shown) {
-        ForRuns(shares, [&](std::size_t r, std::size_t begin, std::size_t stop) {
+        ForRuns([&](std::size_t r, std::size_t begin, std::size_t stop) {
             Layers l;
             for (Layer* one : l.All()) one->off = one != &l.words;
             Draw(l, v, earlier, begin, stop);
