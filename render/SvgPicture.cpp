@@ -345,8 +345,10 @@ struct SvgPicture::State {
     // What the cover pass leaves out of a panel: by entity, the bits of the layers whose path
     // is hidden (kCoverBit) and whether any path shows (kShowsBit); by share, the layers as
     // gathered, where each group stands.
+    // The arrays by entity are cleared by the threads that fill them, each its run: cleared on
+    // one thread, their fresh pages cost milliseconds.
     struct Covered {
-        std::vector<uint8_t> hidden;
+        std::unique_ptr<uint8_t[]> hidden;
         std::vector<Layers> gathered;
     };
     bool Covering() const { return !o.keepCovered && Entities() >= kCoverFrom; }
@@ -356,7 +358,7 @@ struct SvgPicture::State {
         View v;
         bool earlier = false;  // drawn with the widths before the change
         bool shown = false;    // shows the first panel's unchanged drawing
-        std::vector<Owners> owners;
+        std::unique_ptr<Owners[]> owners;
         Covered covered;
     };
     // Marks the shares each entity of the panel falls to.
@@ -512,10 +514,15 @@ void SvgPicture::State::Survey() {
 // The pixels per unit that fit the drawing, with its texts drawn at `scale`, into a panel; the
 // panel's extent in drawing units in `view`.
 double SvgPicture::State::Fit(double scale, Extent& view) const {
+    // Each run's boxes on a thread of its own, joined in the runs' order: the extent a single
+    // walk would find.
+    std::vector<Extent> each(boxes.size());
+    Hands().Run([&](std::size_t r) {
+        if (r >= boxes.size()) return;
+        for (const TextBox& b : boxes[r]) GrowBox(each[r], b, scale, minTextPx);
+    });
     Extent all = ext;
-    for (const std::vector<TextBox>& run : boxes) {
-        for (const TextBox& b : run) GrowBox(all, b, scale, minTextPx);
-    }
+    for (const Extent& e : each) all.Add(e);
     if (all.empty) {
         all.Add(0, 0);
         all.Add(100, 70);
@@ -793,11 +800,12 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         to.v = &v;
         Covered& c = plan.covered;
         c.gathered.resize(shares);
-        c.hidden.assign(Entities(), 0);
+        c.hidden.reset(new uint8_t[Entities()]);
         std::vector<std::array<Pieces, 5>>& mine = to.mine;
         mine.resize(shares);
         const CoverGrid panel(cell, v.left, v.top, pw, ph, 0, 0);
-        ForRuns([&](std::size_t r, std::size_t, std::size_t) {
+        ForRuns([&](std::size_t r, std::size_t begin, std::size_t end) {
+            std::fill(c.hidden.get() + begin, c.hidden.get() + end, 0);
             std::array<std::vector<Piece>, 5> arrived;
             const auto all = c.gathered[r].All();
             for (std::size_t k = 0; k < all.size(); ++k) {
@@ -806,8 +814,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 all[k]->pieces = &arrived[k];
                 all[k]->off = kCoverBit[k] == 0 || (plan.shown && k < 3);
             }
-            Draw(c.gathered[r], v, plan.earlier, 0, Entities(),
-                 plan.owners.empty() ? nullptr : plan.owners.data(), static_cast<Owners>(1U << r));
+            Draw(c.gathered[r], v, plan.earlier, 0, Entities(), plan.owners.get(),
+                 static_cast<Owners>(1U << r));
             for (std::size_t k = 0; k < all.size(); ++k) {
                 const Layer& l = *all[k];
                 Pieces& p = mine[r][k];
@@ -930,11 +938,12 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
 void SvgPicture::State::Mark(Plan& p) const {
     const std::size_t shares = Threads();
     if (shares == 1) return;
-    p.owners.assign(Entities(), 0);
+    p.owners.reset(new Owners[Entities()]);
     ForRuns([&](std::size_t, std::size_t begin, std::size_t stop) {
+        std::fill(p.owners.get() + begin, p.owners.get() + stop, 0);
         Layers marking;
         SetUp(p, marking, 0);
-        for (Layer* one : marking.All()) one->owners = p.owners.data();
+        for (Layer* one : marking.All()) one->owners = p.owners.get();
         Draw(marking, p.v, p.earlier, begin, stop);
     });
 }
@@ -944,13 +953,13 @@ void SvgPicture::State::SetUp(const Plan& p, Layers& l, std::size_t share) const
     for (std::size_t k = 0; k < all.size(); ++k) {
         all[k]->share = share;
         all[k]->shares = Threads();
-        if (!p.covered.hidden.empty() && kCoverBit[k] != 0) {
-            all[k]->hidden = p.covered.hidden.data();
+        if (p.covered.hidden && kCoverBit[k] != 0) {
+            all[k]->hidden = p.covered.hidden.get();
             all[k]->bit = kCoverBit[k];
             all[k]->gathered = p.covered.gathered[share].All()[k];
         }
     }
-    if (!p.covered.hidden.empty()) l.marks = p.covered.hidden.data();
+    l.marks = p.covered.hidden.get();
     l.fills.off = l.strokes.off = p.shown;
     l.words.off = true;  // drawn in runs
 }
@@ -994,8 +1003,7 @@ void SvgPicture::State::Panel(Plan& p) {
     std::vector<Layers> run(shares);
     for (std::size_t r = 0; r < shares; ++r) SetUp(p, run[r], r);
     Hands().Run([&](std::size_t r) {
-        Draw(run[r], v, earlier, 0, end, p.owners.empty() ? nullptr : p.owners.data(),
-             static_cast<Owners>(1U << r));
+        Draw(run[r], v, earlier, 0, end, p.owners.get(), static_cast<Owners>(1U << r));
     });
     // Texts are drawn in runs of consecutive entities and handed out style by style: a picture
     // of many texts draws them in one or a few styles, which would each fall to a single share.
