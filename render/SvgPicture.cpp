@@ -931,6 +931,9 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                                   std::memory_order_relaxed);
                 }
             }
+            // The share's pieces go back here, on all threads at once: freed on one thread as
+            // the pass returns, their blocks took as long as the bands.
+            gathered[i].mine[r] = {};
         });
     }
 }
