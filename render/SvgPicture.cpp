@@ -860,17 +860,29 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 eachBand([&](std::size_t b, uint32_t m) { p.inBand[fill[b]++] = m; });
             }
         });
+        // A share's groups open in order, so the layer's order merges the shares' lists.
         std::array<std::vector<Run>, 5>& order = to.order;
         for (std::size_t k = 0; k < order.size(); ++k) {
+            std::vector<std::size_t> ends;
             for (std::size_t r = 0; r < shares; ++r) {
                 const Layer& l = *c.gathered[r].All()[k];
                 for (std::size_t g = 0; g < l.groups.size(); ++g) {
                     order[k].push_back(
                         {l.groups[g].first, static_cast<uint32_t>(r), static_cast<uint32_t>(g)});
                 }
+                ends.push_back(order[k].size());
             }
-            std::sort(order[k].begin(), order[k].end(),
-                      [](const Run& a, const Run& b) { return a.first < b.first; });
+            const auto before = [](const Run& a, const Run& b) { return a.first < b.first; };
+            for (std::size_t width = 1; width < ends.size(); width *= 2) {
+                for (std::size_t at = 0; at + width < ends.size(); at += 2 * width) {
+                    const auto begin = order[k].begin();
+                    const std::size_t from = at == 0 ? 0 : ends[at - 1];
+                    const std::size_t last = std::min(at + 2 * width, ends.size()) - 1;
+                    std::inplace_merge(begin + static_cast<std::ptrdiff_t>(from),
+                                       begin + static_cast<std::ptrdiff_t>(ends[at + width - 1]),
+                                       begin + static_cast<std::ptrdiff_t>(ends[last]), before);
+                }
+            }
             order[k].push_back(
                 {0, 0, static_cast<uint32_t>(c.gathered[0].All()[k]->groups.size())});
         }
