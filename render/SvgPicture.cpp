@@ -344,9 +344,8 @@ struct SvgPicture::State {
     };
     // What the cover pass leaves out of a panel: by entity, the bits of the layers whose path
     // is hidden (kCoverBit) and whether any path shows (kShowsBit); by share, the layers as
-    // gathered, where each group stands.
-    // The arrays by entity are cleared by the threads that fill them, each its run: cleared on
-    // one thread, their fresh pages cost milliseconds.
+    // gathered, where each group stands. This and a plan's owners are cleared by the threads
+    // that fill them, each its run: cleared on one thread, their fresh pages cost milliseconds.
     struct Covered {
         std::unique_ptr<uint8_t[]> hidden;
         std::vector<Layers> gathered;
@@ -457,6 +456,7 @@ void SvgPicture::State::Survey() {
     std::vector<RunSurvey> runs(Threads());
     ForRuns([&](std::size_t r, std::size_t begin, std::size_t end) {
         RunSurvey& u = runs[r];
+        // Reserved whole: the boxes are moved once, not at every doubling.
         u.boxes.reserve(static_cast<std::size_t>(
             std::count_if(jg.EntNo.begin() + static_cast<std::ptrdiff_t>(begin),
                           jg.EntNo.begin() + static_cast<std::ptrdiff_t>(end),
