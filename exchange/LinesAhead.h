@@ -2,9 +2,8 @@
 // piece cut at its last line end (the rest goes with the next piece), and decode its lines, read
 // the coordinate lines' numbers and tokenise the other lines, find the rule of each and read the
 // reals it needs, several pieces at once; the reader's thread applies the records to the store in
-// their order. A UTF-16
-// file, or one in a code page read through the system's converter, is decoded on one of them as
-// a whole.
+// their order. A UTF-16 file, or one in a code page read through the system's converter, is
+// decoded on one of them as a whole.
 #pragma once
 
 #include <array>
