@@ -269,7 +269,13 @@ struct CoverGrid::Shape {
 };
 
 long CoverGrid::Rows(double height, double cell) {
-    return std::max(1L, static_cast<long>(std::ceil(height / cell)));
+    return CellsAcross(height, cell);
+}
+
+long CoverGrid::CellsAcross(double length, double cell) {
+    // Fewer than a CellBox tells apart; a panel is at most a few thousand pixels, and the cells
+    // of a larger one beyond these would only count as beyond it, never covered.
+    return static_cast<long>(std::clamp(std::ceil(length / cell), 1.0, CellBox::kFar - 1.0));
 }
 
 CoverGrid::CoverGrid(double cell, double left, double top, double width, double height, long from,
@@ -284,7 +290,7 @@ CoverGrid::CoverGrid(double cell, double left, double top, double width, double 
       top_(top),
       width_(width),
       height_(height),
-      cols_(std::max(1L, static_cast<long>(std::ceil(width / cell)))),
+      cols_(CellsAcross(width, cell)),
       rows_(Rows(height, cell)),
       from_(std::clamp(from, 0L, rows_) / kBlockRows * kBlockRows),
       to_(std::clamp(to, from_, rows_)),
@@ -334,14 +340,16 @@ bool CoverGrid::BlockCovered(long j, const Span& s) const {
 CellBox CoverGrid::BoxOf(const Reach& r) const {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     r.Bounds(x1, y1, x2, y2);
-    // Far beyond the panel is as good as just beyond it.
-    const auto cell = [](double at) { return static_cast<int32_t>(std::clamp(at, -1e9, 1e9)); };
+    // Far beyond the panel is as good as just beyond it (a grid has fewer cells than kFar).
+    const auto cell = [](double at) {
+        return static_cast<int16_t>(std::clamp(at, -1.0, double{CellBox::kFar}));
+    };
     CellBox b;
     b.left = cell(std::ceil((x1 - margin_ - left_) / cell_ - 0.5));
     b.top = cell(std::ceil((y1 - margin_ - top_) / cell_ - 0.5));
     b.right = cell(std::floor((x2 + margin_ - left_) / cell_ - 0.5));
     b.bottom = cell(std::floor((y2 + margin_ - top_) / cell_ - 0.5));
-    if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, INT32_MAX, INT32_MAX};  // not finite: everywhere
+    if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, CellBox::kFar, CellBox::kFar};  // not finite: everywhere
     return b;
 }
 

@@ -61,9 +61,11 @@ PackedReach Pack(const Reach& r);
 Reach Unpack(const PackedReach& p, std::span<const double> dashes);
 
 // The columns and rows of cells whose centres lie within the margin of a shape's box, first to
-// last; they may lie beyond the panel.
+// last; they may lie beyond the panel, where -1 and kFar stand for anything before or beyond it.
+// Two bytes a figure: the cover pass keeps a box for every piece of a million entities.
 struct CellBox {
-    int32_t left = 0, top = 0, right = -1, bottom = -1;
+    static constexpr int16_t kFar = INT16_MAX;
+    int16_t left = 0, top = 0, right = -1, bottom = -1;
 };
 
 class CoverGrid {
@@ -99,6 +101,8 @@ class CoverGrid {
     void Intersect(const CoverGrid& other);
 
   private:
+    // The cells across a length.
+    static long CellsAcross(double length, double cell);
     struct Span {
         double x1, x2;
     };

@@ -119,12 +119,23 @@ struct StyleHash {
     }
 };
 
-// One piece of what a layer draws: the entity and its group (kLoose: a single element).
+// One piece of what a layer draws: the entity, its group (kLoose: a single element) and the
+// cells of the panel its reach may touch.
 struct Piece {
     uint32_t entity;
     uint32_t group;
+    CellBox box;
 };
 constexpr uint32_t kLoose = UINT32_MAX;
+
+// The width of a style's strokes, in pixels.
+double StrokePx(const StyleKey& key) {
+    return static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
+}
+
+// The cells of an entity's piece drawn `half` px wide on each side, for the cover pass: worked
+// out as the piece is gathered, while the entity is in the cache.
+using CellsOf = std::function<CellBox(std::size_t entity, double half)>;
 
 // The bit of each layer (as Layers::All orders them) in the cover pass's marks. Texts are drawn
 // last and cover nothing, so nothing hides them.
@@ -159,6 +170,7 @@ struct Layer {
     bool off = false;          // another panel's layer is shown in its place
     Owners* owners = nullptr;  // by entity: the shares it falls to
     std::vector<Piece>* pieces = nullptr;
+    const CellsOf* cells = nullptr;  // with pieces
     const uint8_t* hidden = nullptr;  // by entity: the layers whose path is left out
     uint8_t bit = 0;                  // this layer's
     const Layer* gathered = nullptr;  // the same share's, gathered with every entity
@@ -186,7 +198,8 @@ struct Layer {
             last = it->second;
         }
         if (pieces != nullptr) {
-            pieces->push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(last)});
+            pieces->push_back({static_cast<uint32_t>(at), static_cast<uint32_t>(last),
+                               (*cells)(at, StrokePx(lastKey) / 2)});
             return nullptr;
         }
         return &groups[last].d;
@@ -198,7 +211,7 @@ struct Layer {
             return nullptr;
         }
         if (pieces != nullptr) {
-            if (share == 0) pieces->push_back({static_cast<uint32_t>(at), kLoose});
+            if (share == 0) pieces->push_back({static_cast<uint32_t>(at), kLoose, (*cells)(at, 0)});
             return nullptr;
         }
         return share == 0 ? &loose : nullptr;
@@ -767,18 +780,13 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         std::size_t first;
         uint32_t share, group;
     };
-    // The width of a style's strokes, in pixels.
-    const auto width = [](const StyleKey& key) {
-        return static_cast<double>(std::max<int64_t>(key.width, 0)) / 100;
-    };
     struct Gathered {
         const View* v = nullptr;
         std::vector<std::array<Pieces, 5>> mine;  // by share
         std::array<std::vector<Run>, 5> order;
     };
-    // The reach of an entity's piece of a group, packed.
-    const auto reachOf = [&](const View& v, const Pieces& p, uint32_t entity, uint32_t group) {
-        const double half = group < p.halves.size() ? p.halves[group] : 0;
+    // The reach of an entity's piece drawn `half` px wide on each side, packed.
+    const auto reachOf = [&](const View& v, std::size_t entity, double half) {
         std::optional<PackedReach> packed;  // none: its kind draws only texts
         JwwKinds::Visit(jg, jg.EntNo[entity], [&](auto, const auto& e) {
             if constexpr (requires { ReachOf(v, e, half); }) packed = Pack(ReachOf(v, e, half));
@@ -804,6 +812,10 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         std::vector<std::array<Pieces, 5>>& mine = to.mine;
         mine.resize(shares);
         const CoverGrid panel(cell, v.left, v.top, pw, ph, 0, 0);
+        const CellsOf cellsOf = [&](std::size_t entity, double half) {
+            const auto reach = reachOf(v, entity, half);
+            return reach ? panel.BoxOf(Unpack(*reach, {})) : CellBox();
+        };
         ForRuns([&](std::size_t r, std::size_t begin, std::size_t end) {
             std::fill(c.hidden.get() + begin, c.hidden.get() + end, 0);
             std::array<std::vector<Piece>, 5> arrived;
@@ -812,6 +824,7 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 all[k]->share = r;
                 all[k]->shares = shares;
                 all[k]->pieces = &arrived[k];
+                all[k]->cells = &cellsOf;
                 all[k]->off = kCoverBit[k] == 0 || (plan.shown && k < 3);
             }
             Draw(c.gathered[r], v, plan.earlier, 0, Entities(), plan.owners.get(),
@@ -823,8 +836,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 p.patterns.resize(groups);
                 p.halves.resize(groups);
                 for (const auto& [key, g] : l.byKey) {
-                    p.patterns[g] = DashLengths(key.ltp, width(key));
-                    p.halves[g] = width(key) / 2;
+                    p.patterns[g] = DashLengths(key.ltp, StrokePx(key));
+                    p.halves[g] = StrokePx(key) / 2;
                 }
                 p.start.assign(groups + 2, 0);
                 for (const Piece& one : arrived[k]) {
@@ -839,9 +852,7 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                 for (const Piece& one : arrived[k]) {
                     const uint32_t at = next[one.group == kLoose ? groups : one.group]++;
                     p.entity[at] = one.entity;
-                    if (const auto reach = reachOf(v, p, one.entity, one.group)) {
-                        p.box[at] = panel.BoxOf(Unpack(*reach, {}));
-                    }
+                    p.box[at] = one.box;
                 }
                 const auto eachBand = [&](const auto& fn) {
                     for (uint32_t m = 0; m < n; ++m) {
@@ -902,7 +913,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             for (; left[r] > p.bandStart[band] && p.inBand[left[r] - 1] >= p.start[g]; --left[r]) {
                 const uint32_t n = p.inBand[left[r] - 1];
                 if (grid.Covered(p.box[n])) continue;
-                const auto reach = reachOf(*in.v, p, p.entity[n], g);
+                const auto reach =
+                    reachOf(*in.v, p.entity[n], g < p.halves.size() ? p.halves[g] : 0);
                 if (grid.Offer(Unpack(reach.value_or(PackedReach()), dashes))) {
                     std::atomic_ref<uint8_t>(p.seen[n]).store(1, std::memory_order_relaxed);
                 }
