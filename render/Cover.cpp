@@ -349,7 +349,8 @@ CellBox CoverGrid::BoxOf(const Reach& r) const {
     b.top = cell(std::ceil((y1 - margin_ - top_) / cell_ - 0.5));
     b.right = cell(std::floor((x2 + margin_ - left_) / cell_ - 0.5));
     b.bottom = cell(std::floor((y2 + margin_ - top_) / cell_ - 0.5));
-    if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, CellBox::kFar, CellBox::kFar};  // not finite: everywhere
+    // Not finite: everywhere.
+    if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, CellBox::kFar, CellBox::kFar};
     return b;
 }
 

@@ -170,7 +170,7 @@ struct Layer {
     bool off = false;          // another panel's layer is shown in its place
     Owners* owners = nullptr;  // by entity: the shares it falls to
     std::vector<Piece>* pieces = nullptr;
-    const CellsOf* cells = nullptr;  // with pieces
+    const CellsOf* cells = nullptr;   // with pieces
     const uint8_t* hidden = nullptr;  // by entity: the layers whose path is left out
     uint8_t bit = 0;                  // this layer's
     const Layer* gathered = nullptr;  // the same share's, gathered with every entity
