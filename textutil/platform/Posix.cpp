@@ -296,21 +296,36 @@ void UseBinaryStdio() {}
 
 void LargeHeapPages() {
 #if defined(__GLIBC__) && defined(MADV_HUGEPAGE)
-    // The heap grows by 8 MB beyond each request from now on; the first such growth is made
-    // here, and the part of it that large pages cover whole is asked for them.
+    // The heap grows by 8 MB beyond each request from now on. Its first such growth is made
+    // here so that it starts a page below a large page's boundary, and the large pages it then
+    // covers whole are asked for: a small drawing's store lies in the first of them.
     constexpr std::uintptr_t kLarge = std::uintptr_t{2} << 20;  // the x86-64 and AArch64 size
+    constexpr std::uintptr_t kPage = 4096;
     constexpr int kPad = 8 << 20;
     if (::mallopt(M_TOP_PAD, kPad) == 0) return;
+    // A large page is had only where nothing of its range was touched before the advice, and
+    // below the first boundary the heap has small pages alone; where that boundary falls moves
+    // with each run's heap start. So the break is moved on to a page below the next boundary
+    // (malloc takes that as another's sbrk, and its top starts anew there), what is left of
+    // malloc's top is taken up, and a small request then makes the growth: the headers it
+    // writes lie in that page.
     const auto begin = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    // Two requests below the size malloc maps on its own, more than the heap that the start
-    // left: the heap grows. (volatile: a pair of malloc and free that nothing reads may be
-    // left out by the compiler.)
-    void* volatile first = std::malloc(std::size_t{120} << 10);
-    void* volatile second = std::malloc(std::size_t{120} << 10);
+    const std::uintptr_t start = ((begin + kPage + kLarge - 1) & ~(kLarge - 1)) - kPage;
+    if (::sbrk(static_cast<intptr_t>(start - begin)) == reinterpret_cast<void*>(-1)) return;
+    // Requests below the size malloc maps on its own, so that they are cut from the top; the
+    // start leaves a top of some 100 KB. (volatile: a malloc and free that nothing reads may
+    // be left out by the compiler.)
+    void* volatile taken[8] = {};
+    std::size_t n = 0;
+    constexpr std::size_t kLast = kPage * 3 / 4;
+    for (std::size_t top = ::mallinfo2().keepcost; top > kLast && n < 7;
+         top = ::mallinfo2().keepcost) {
+        taken[n++] = std::malloc(std::min<std::size_t>(top - kPage / 2, std::size_t{64} << 10));
+    }
+    taken[n++] = std::malloc(kLast);
     const auto end = reinterpret_cast<std::uintptr_t>(::sbrk(0));
-    std::free(second);
-    std::free(first);
-    const std::uintptr_t from = (begin + kLarge - 1) & ~(kLarge - 1);
+    while (n > 0) std::free(taken[--n]);
+    const std::uintptr_t from = start + kPage;
     const std::uintptr_t to = end & ~(kLarge - 1);
     // Only advice: where it is refused (no transparent large pages), nothing changes.
     if (to > from) ::madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
