@@ -4,7 +4,6 @@
 // drawing's store, wherever the system put the heap.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
