@@ -25,10 +25,11 @@ inline constexpr Overrides kNoOverrides{-1, -1, -1, -1, -1, -1, -1, 0};
 
 // A store's arrays grow in blocks of 1000 entries; the first block of texts or of dimensions
 // is over 128 KB, which the sanitizer's allocator maps afresh for every store and unmaps after
-// it: on a small input that costs more than the reading. The rounds of one check therefore hand
+// it: on a small input that costs more than the reading. The rounds of a check therefore hand
 // these blocks on, emptied, from a spent store to the next one, whose arrays are empty either
-// way. Only an array that holds no more than its first block is handed on, so that its length
-// still ends where its memory does and an access past it is still caught.
+// way, and between checks they wait in a store of their own. Only an array that holds no more
+// than its first block is handed on, so that its length still ends where its memory does and an
+// access past it is still caught.
 inline constexpr std::size_t kFirstBlock = 1000;
 
 template <class T>
@@ -44,12 +45,21 @@ inline void HandOnBlocks(TJGdata& spent, TJGdata& fresh) {
     HandOn(spent.EntNo, fresh.EntNo);
 }
 
+// Where the first blocks wait from one check to the next. A check hands back what it took, so
+// that what each input allocates it frees (libFuzzer looks for leaks where the two differ).
+// Never destroyed, so that no order of destruction at exit matters; reachable, so no leak.
+inline TJGdata& WaitingBlocks() {
+    static auto* const store = new TJGdata();
+    return *store;
+}
+
 // Reads bytes into a fresh store and re-emits the whole drawing, as the tool does. With spent,
-// the store takes the first blocks of the store in *spent and is left there in its place.
+// the store takes the first blocks of the store in *spent (the waiting ones where it holds none)
+// and is left there in its place.
 inline std::string ReadAndEmit(std::string_view bytes, bool polylines, const Overrides& o,
                                std::unique_ptr<TJGdata>* spent = nullptr) {
     auto d = std::make_unique<TJGdata>();
-    if (spent != nullptr && *spent) HandOnBlocks(**spent, *d);
+    if (spent != nullptr) HandOnBlocks(*spent ? **spent : WaitingBlocks(), *d);
     d->OpenTempBytes(bytes);
     d->S_Init();
     if (polylines) {
@@ -118,12 +128,16 @@ inline std::string SettlingFault(std::string_view input, bool polylines, const O
     std::array<std::string, 4> e;
     std::string_view from = input;
     std::unique_ptr<TJGdata> spent;
+    const auto done = [&spent](std::string fault) {
+        HandOnBlocks(*spent, WaitingBlocks());
+        return fault;
+    };
     for (std::size_t k = 0; k < e.size(); ++k) {
         e[k] = ReadAndEmit(from, polylines, o, &spent);
-        if (e[k] == from) return {};
+        if (e[k] == from) return done({});
         from = e[k];
     }
-    return FixedPointFault(e);
+    return done(FixedPointFault(e));
 }
 
 // The check of fuzz_reader on one input.

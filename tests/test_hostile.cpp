@@ -398,4 +398,33 @@ TEST(FuzzInputs, SeedsPassTheirChecks) {
     }
 }
 
+// The fuzz checks hand the first blocks of their stores on from one input to the next. What
+// waits between inputs is empty and never more than a first block, so that a length still ends
+// where its array's memory does; a store that takes it writes what a fresh store writes.
+TEST(FuzzInputs, FirstBlocksWaitEmptied) {
+    // Lines and texts past their first block, then few of each.
+    const std::string many = Repeat("0 0 200 0\r\nch 1 2 1 0 \"a\r\n", 1500);
+    const std::string few = "0 -10 200 -10\r\nch 210 -11.5 1 0 \"b\r\n";
+    const TJGdata& waiting = fuzzcheck::WaitingBlocks();
+    for (const std::string* input : {&many, &few, &many, &few}) {
+        EXPECT_EQ(fuzzcheck::ReaderFault(*input), "");
+        JwwKinds::ForEach([&](auto kind) {
+            const auto& arr = decltype(kind)::Arr(waiting);
+            EXPECT_TRUE(arr.empty());
+            EXPECT_LE(arr.capacity(), fuzzcheck::kFirstBlock);
+        });
+        EXPECT_TRUE(waiting.EntNo.empty());
+        // After the few, their first blocks wait; after the many, the grown arrays are freed.
+        const std::size_t want = input == &few ? fuzzcheck::kFirstBlock : 0;
+        EXPECT_EQ(waiting.EntLine.capacity(), want);
+        EXPECT_EQ(waiting.EntText.capacity(), want);
+    }
+    std::unique_ptr<TJGdata> spent;
+    const std::string handedOn = fuzzcheck::ReadAndEmit(many, false, kNoOverrides, &spent);
+    EXPECT_EQ(handedOn, fuzzcheck::ReadAndEmit(many, false, kNoOverrides));
+    EXPECT_EQ(waiting.EntText.capacity(), 0U);  // taken by the store in spent
+    EXPECT_EQ(fuzzcheck::ReadAndEmit(few, false, kNoOverrides, &spent),
+              fuzzcheck::ReadAndEmit(few, false, kNoOverrides));
+}
+
 }  // namespace
