@@ -291,7 +291,13 @@ struct SvgPicture::State {
     std::size_t nextPart = 0;
     bool built = false;
 
-    State(const TJGdata& d, Options opt) : jg(d), o(std::move(opt)) {}
+    State(const TJGdata& d, Options opt)
+        : jg(d),
+          o(std::move(opt)),
+          threads(Entities() < kThreadedFrom
+                      ? 1
+                      : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1,
+                                                kMostThreads)) {}
 
     bool Highlighting() const { return o.before != nullptr; }
     View PanelView(int k) const {
@@ -325,11 +331,10 @@ struct SvgPicture::State {
     std::size_t Entities() const {
         return std::min(static_cast<std::size_t>(std::max(jg.EntN, 0)), jg.EntNo.size());
     }
-    // How many threads survey the drawing and draw each panel.
-    std::size_t Threads() const {
-        if (Entities() < kThreadedFrom) return 1;
-        return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMostThreads);
-    }
+    // How many threads survey the drawing and draw each panel: asked of the system once, as
+    // each asking reads a file of the system's.
+    const std::size_t threads;
+    std::size_t Threads() const { return threads; }
     // The threads, kept from the survey to the last panel.
     Crew& Hands() const {
         if (!crew) crew = std::make_unique<Crew>(Threads());
