@@ -5,6 +5,7 @@
 // stays what it always was, an empty one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -138,6 +139,42 @@ TEST_F(ReadFaults, SoundReadsOfTheSameDrawings) {
         EXPECT_TRUE(v.usable);
         EXPECT_EQ(v.message, u"");
         EXPECT_EQ(v.countTexts[2], IntToTxt(v.counts[2]));
+    }
+}
+
+// What tells another program's change: the hash of the bytes read is the same however the
+// reads cut them, and differs when any one byte differs or the file has a zero byte more.
+TEST_F(ReadFaults, TheHashTellsEveryByteHoweverTheFileIsRead) {
+    const fs::path file = dir_ / "JWC_TEMP.TXT";
+    const auto hashOf = [&](const std::string& bytes, std::size_t piece) {
+        WriteAll(file, bytes);
+        textfile::FileReader f(file);
+        std::vector<char> buf(piece);
+        while (!f.ended()) f.Read(buf.data(), piece);
+        EXPECT_TRUE(f.result().ok());
+        EXPECT_EQ(f.result().done, bytes.size());
+        return f.result().hash;
+    };
+    std::string bytes;
+    for (int k = 0; k < 101; ++k) bytes += static_cast<char>('A' + k % 26);
+    for (const std::size_t size :
+         {std::size_t{0}, std::size_t{5}, std::size_t{32}, std::size_t{63}, std::size_t{101}}) {
+        const std::string some = bytes.substr(0, size);
+        SCOPED_TRACE(size);
+        const uint64_t whole = hashOf(some, 4096);
+        for (const std::size_t piece : {1, 7, 8, 31, 32, 33}) EXPECT_EQ(hashOf(some, piece), whole);
+        EXPECT_NE(hashOf(some + '\0', 4096), whole);
+        for (std::size_t at = 0; at < size; ++at) {
+            std::string changed = some;
+            changed[at] = static_cast<char>(changed[at] ^ 0x20);
+            EXPECT_NE(hashOf(changed, 33), whole) << "byte " << at;
+        }
+        // The same words in other places: lanes that were swapped would not tell.
+        if (size >= 64) {
+            std::string moved = some;
+            std::swap_ranges(moved.begin(), moved.begin() + 8, moved.begin() + 8);
+            EXPECT_NE(hashOf(moved, 4096), whole);
+        }
     }
 }
 

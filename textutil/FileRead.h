@@ -3,6 +3,7 @@
 // to the host, the second must never be taken for one, nor a file that was read only in part.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -53,12 +54,18 @@ class FileReader {
     const ReadResult& result() const { return result_; }
 
   private:
+    // The hash takes the bytes in blocks of four words, one word to each of four lanes, so that
+    // the lanes' multiplies overlap; a block begun by one read is finished by the next.
+    static constexpr std::size_t kHashBlock = 32;
     void Hash(const char* p, std::size_t n);
+    void HashBlocks(const char* p, std::size_t blocks);
+    uint64_t HashEnd() const;
 
     std::filesystem::path path_;
     std::FILE* f_ = nullptr;
-    uint64_t word_ = 0;  // the bytes of a word begun by an earlier read
-    unsigned wordBytes_ = 0;
+    std::array<uint64_t, 4> lanes_{1, 2, 3, 4};
+    std::array<char, kHashBlock> begun_{};  // the bytes of a block begun by an earlier read
+    std::size_t begunBytes_ = 0;
     bool sized_ = false;
     bool ended_ = false;
     ReadResult result_;
