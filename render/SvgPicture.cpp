@@ -340,12 +340,15 @@ struct SvgPicture::State {
         if (!crew) crew = std::make_unique<Crew>(Threads());
         return *crew;
     }
+    // Where run r of Threads() runs of consecutive entities begins (r = Threads(): the end).
+    std::size_t RunStart(std::size_t r) const {
+        const std::size_t n = Entities(), runs = Threads();
+        return n / runs * r + std::min(n % runs, r);
+    }
     // fn(r, begin, end) for each of Threads() runs of the entities, each on a thread of its own.
     template <class Fn>
     void ForRuns(const Fn& fn) const {
-        const std::size_t n = Entities(), runs = Threads();
-        const auto bound = [&](std::size_t r) { return n / runs * r + std::min(n % runs, r); };
-        Hands().Run([&](std::size_t r) { fn(r, bound(r), bound(r + 1)); });
+        Hands().Run([&](std::size_t r) { fn(r, RunStart(r), RunStart(r + 1)); });
     }
 
     void Survey();
@@ -377,6 +380,7 @@ struct SvgPicture::State {
         bool shown = false;    // shows the first panel's unchanged drawing
         std::unique_ptr<Owners[]> owners;
         Covered covered;
+        std::vector<Layer> words;  // by run, the texts where the cover pass drew them
     };
     // Marks the shares each entity of the panel falls to.
     void Mark(Plan& p) const;
@@ -386,6 +390,8 @@ struct SvgPicture::State {
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
     void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
               const Owners* owners = nullptr, Owners mine = 0) const;
+    // The texts of run r of the plan's panel.
+    Layer Words(const Plan& p, std::size_t r) const;
     void Panel(Plan& p);
     void Tail(std::string& out) const;
     void Build();
@@ -764,12 +770,19 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     // cells let such paint cover. The rest of a drawing covers mostly with its wide pens, which
     // coarse cells take as well at a quarter of the cells.
     const double cell = Highlighting() ? kFineCellPx : kCellPx;
+    // Each layer's groups in the order they are painted, by the entity that opens them; then the
+    // single elements.
+    struct Run {
+        std::size_t first;
+        uint32_t share, group;
+    };
     // A share's pieces of a layer with their groups one after another, then the single
     // elements; with each its cells, so that a band passes over what lies under cells covered
     // already, and by band those that meet it, in the same order. A piece's reach is worked out
     // again for the few offers its cells do not answer: kept, it would be most of the pass's
     // memory, and its fresh pages cost more than working it out again.
     struct Pieces {
+        std::vector<Run> opened;  // its groups by the entity that opened them, in that order
         std::vector<uint32_t> entity;
         std::vector<CellBox> box;
         std::vector<uint8_t> seen;
@@ -778,12 +791,6 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         std::vector<std::vector<double>> patterns;  // by group
         std::vector<uint32_t> bandStart;            // by band, where its pieces begin in inBand
         std::vector<uint32_t> inBand;
-    };
-    // Each layer's groups in the order they are painted, by the entity that opens them; then the
-    // single elements.
-    struct Run {
-        std::size_t first;
-        uint32_t share, group;
     };
     struct Gathered {
         const View* v = nullptr;
@@ -844,6 +851,13 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                     p.patterns[g] = DashLengths(key.ltp, StrokePx(key));
                     p.halves[g] = StrokePx(key) / 2;
                 }
+                // On the share's thread, where its groups were made: read on one thread,
+                // each from another's memory, they took 2 ms of the pass.
+                p.opened.resize(groups);
+                for (std::size_t g = 0; g < groups; ++g) {
+                    p.opened[g] = {l.groups[g].first, static_cast<uint32_t>(r),
+                                   static_cast<uint32_t>(g)};
+                }
                 p.start.assign(groups + 2, 0);
                 for (const Piece& one : arrived[k]) {
                     ++p.start[(one.group == kLoose ? groups : one.group) + 1];
@@ -881,11 +895,8 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
         for (std::size_t k = 0; k < order.size(); ++k) {
             std::vector<std::size_t> ends;
             for (std::size_t r = 0; r < shares; ++r) {
-                const Layer& l = *c.gathered[r].All()[k];
-                for (std::size_t g = 0; g < l.groups.size(); ++g) {
-                    order[k].push_back(
-                        {l.groups[g].first, static_cast<uint32_t>(r), static_cast<uint32_t>(g)});
-                }
+                const std::vector<Run>& opened = mine[r][k].opened;
+                order[k].insert(order[k].end(), opened.begin(), opened.end());
                 ends.push_back(order[k].size());
             }
             const auto before = [](const Run& a, const Run& b) { return a.first < b.first; };
@@ -926,9 +937,24 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             }
         }
     };
+    // Texts cover nothing and nothing hides them: their runs are drawn here, by the threads
+    // that find no band left, while the fullest bands are still being offered.
+    std::vector<std::size_t> texts;  // the plans whose panel draws texts
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        if (plans[i].shown) continue;
+        plans[i].words.resize(shares);
+        texts.push_back(i);
+    }
+    const long tasks = bands + static_cast<long>(texts.size() * shares);
     std::atomic<long> next{0};
     const auto work = [&] {
-        for (long b = next++; b < bands; b = next++) {
+        for (long b = next++; b < tasks; b = next++) {
+            if (b >= bands) {
+                const auto t = static_cast<std::size_t>(b - bands);
+                Plan& p = plans[texts[t / shares]];
+                p.words[t % shares] = Words(p, t % shares);
+                continue;
+            }
             // What changes is painted over the rest, which it covers where it covers it in
             // every panel that shows the rest.
             const long from = b * bandRows, to = from + bandRows;
@@ -996,6 +1022,13 @@ void SvgPicture::State::SetUp(const Plan& p, Layers& l, std::size_t share) const
     l.words.off = true;  // drawn in runs
 }
 
+Layer SvgPicture::State::Words(const Plan& p, std::size_t r) const {
+    Layers l;
+    for (Layer* one : l.All()) one->off = one != &l.words;
+    Draw(l, p.v, p.earlier, RunStart(r), RunStart(r + 1));
+    return std::move(l.words);
+}
+
 void SvgPicture::State::Panel(Plan& p) {
     const View& v = p.v;
     const bool earlier = p.earlier, shown = p.shown;
@@ -1039,14 +1072,10 @@ void SvgPicture::State::Panel(Plan& p) {
     });
     // Texts are drawn in runs of consecutive entities and handed out style by style: a picture
     // of many texts draws them in one or a few styles, which would each fall to a single share.
-    std::vector<Layer> words(shares);
-    if (!shown) {
-        ForRuns([&](std::size_t r, std::size_t begin, std::size_t stop) {
-            Layers l;
-            for (Layer* one : l.All()) one->off = one != &l.words;
-            Draw(l, v, earlier, begin, stop);
-            words[r] = std::move(l.words);
-        });
+    std::vector<Layer> words = std::move(p.words);
+    if (!shown && words.empty()) {
+        words.resize(shares);
+        Hands().Run([&](std::size_t r) { words[r] = Words(p, r); });
     }
     const auto layer = [&](Layer Layers::*which) {
         std::vector<Layer> each;
