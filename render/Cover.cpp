@@ -26,16 +26,6 @@ double ChordTurn(double r, double span, int& n) {
     return span / n;
 }
 
-// Whether the bits from i1 to i2 of the words are all set.
-bool AllSet(const uint64_t* words, long i1, long i2) {
-    for (long w = i1 / 64; w <= i2 / 64; ++w) {
-        const long lo = w == i1 / 64 ? i1 % 64 : 0, hi = w == i2 / 64 ? i2 % 64 : 63;
-        const uint64_t want = (hi == 63 ? ~0ULL : (1ULL << (hi + 1)) - 1) & ~((1ULL << lo) - 1);
-        if ((words[w] & want) != want) return false;
-    }
-    return true;
-}
-
 // Narrows [lo, hi] to the x where a * x + b lies within [from, to].
 void Clip(double a, double b, double from, double to, double& lo, double& hi) {
     if (a == 0) {
@@ -327,11 +317,6 @@ bool CoverGrid::RowCovered(long j, const Span& s) const {
     return true;
 }
 
-bool CoverGrid::FullColumns(long j, long i1, long i2) const {
-    return i1 > i2 ||
-           AllSet(&full_[static_cast<std::size_t>((j - from_) / kBlockRows * words_)], i1, i2);
-}
-
 bool CoverGrid::BlockCovered(long j, const Span& s) const {
     long i1 = 0, i2 = 0;
     return Cells(s, i1, i2) && FullColumns(j, i1, i2);
@@ -352,16 +337,6 @@ CellBox CoverGrid::BoxOf(const Reach& r) const {
     // Not finite: everywhere.
     if (!(x1 <= x2 && y1 <= y2)) b = {-1, -1, CellBox::kFar, CellBox::kFar};
     return b;
-}
-
-bool CoverGrid::Covered(const CellBox& b) const {
-    if (b.top < 0 || b.bottom >= rows_ || b.left < 0 || b.right >= cols_) return false;
-    const long top = std::max<long>(b.top, from_), bottom = std::min<long>(b.bottom, to_ - 1);
-    for (long j = top; j <= bottom;
-         j = (j - from_) / kBlockRows * kBlockRows + from_ + kBlockRows) {
-        if (!FullColumns(j, b.left, b.right)) return false;
-    }
-    return true;
 }
 
 void CoverGrid::CoverRow(long j, const Span& s) {

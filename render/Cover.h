@@ -115,8 +115,24 @@ class CoverGrid {
     // The columns whose cell centres lie within the span; false where it leaves the panel.
     bool Cells(const Span& s, long& i1, long& i2) const;
     bool RowCovered(long j, const Span& s) const;
-    // Whether the columns from i1 to i2 of the block holding row j are covered in all its rows.
-    bool FullColumns(long j, long i1, long i2) const;
+    // Whether the bits from i1 to i2 (i1 <= i2) of the words are all set.
+    static bool AllSet(const uint64_t* words, std::size_t i1, std::size_t i2) {
+        const std::size_t w1 = i1 / 64, w2 = i2 / 64;
+        const uint64_t first = ~uint64_t{0} << (i1 % 64), last = ~uint64_t{0} >> (63 - i2 % 64);
+        if (w1 == w2) return (words[w1] & first & last) == (first & last);
+        if ((words[w1] & first) != first || (words[w2] & last) != last) return false;
+        for (std::size_t w = w1 + 1; w < w2; ++w) {
+            if (words[w] != ~uint64_t{0}) return false;
+        }
+        return true;
+    }
+    // Whether the columns from i1 to i2 (from 0) of the block holding row j are covered in all
+    // its rows.
+    bool FullColumns(long j, long i1, long i2) const {
+        return i1 > i2 || AllSet(&full_[static_cast<std::size_t>(j - from_) / kBlockRows *
+                                        static_cast<std::size_t>(words_)],
+                                 static_cast<std::size_t>(i1), static_cast<std::size_t>(i2));
+    }
     // The rows of the band the shape may meet; false where it leaves the panel.
     bool Rows(const Reach& r, long& top, long& bottom) const;
     // Whether a cell the shape may touch is not covered.
@@ -142,6 +158,16 @@ class CoverGrid {
     long words_;
     std::vector<uint64_t> full_;
 };
+
+// Here, for the cover pass asks it of every piece in every band it meets, and most are hidden.
+inline bool CoverGrid::Covered(const CellBox& b) const {
+    if (b.top < 0 || b.bottom >= rows_ || b.left < 0 || b.right >= cols_) return false;
+    const long top = std::max<long>(b.top, from_), bottom = std::min<long>(b.bottom, to_ - 1);
+    for (long j = top; j <= bottom; j += kBlockRows - (j - from_) % kBlockRows) {
+        if (!FullColumns(j, b.left, b.right)) return false;
+    }
+    return true;
+}
 
 // The reach of an entity's one path in the strokes or fills layer, drawn `half` px wide on each
 // side of its line (0 when filled); its dash pattern comes with Unpack. Dashed lines, circles

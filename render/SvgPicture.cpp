@@ -775,6 +775,7 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     struct Run {
         std::size_t first;
         uint32_t share, group;
+        uint32_t start;  // where the group's pieces begin in its share's list
     };
     // A share's pieces of a layer with their groups one after another, then the single
     // elements; with each its cells, so that a band passes over what lies under cells covered
@@ -851,18 +852,18 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                     p.patterns[g] = DashLengths(key.ltp, StrokePx(key));
                     p.halves[g] = StrokePx(key) / 2;
                 }
-                // On the share's thread, where its groups were made: read on one thread,
-                // each from another's memory, they took 2 ms of the pass.
-                p.opened.resize(groups);
-                for (std::size_t g = 0; g < groups; ++g) {
-                    p.opened[g] = {l.groups[g].first, static_cast<uint32_t>(r),
-                                   static_cast<uint32_t>(g)};
-                }
                 p.start.assign(groups + 2, 0);
                 for (const Piece& one : arrived[k]) {
                     ++p.start[(one.group == kLoose ? groups : one.group) + 1];
                 }
                 for (std::size_t g = 1; g < p.start.size(); ++g) p.start[g] += p.start[g - 1];
+                // On the share's thread, where its groups were made: read on one thread,
+                // each from another's memory, they took 2 ms of the pass.
+                p.opened.resize(groups);
+                for (std::size_t g = 0; g < groups; ++g) {
+                    p.opened[g] = {l.groups[g].first, static_cast<uint32_t>(r),
+                                   static_cast<uint32_t>(g), p.start[g]};
+                }
                 const std::size_t n = arrived[k].size();
                 p.entity.resize(n);
                 p.box.resize(n);
@@ -910,25 +911,28 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
                                        begin + static_cast<std::ptrdiff_t>(ends[last]), before);
                 }
             }
-            order[k].push_back(
-                {0, 0, static_cast<uint32_t>(c.gathered[0].All()[k]->groups.size())});
+            const auto loose = static_cast<uint32_t>(c.gathered[0].All()[k]->groups.size());
+            order[k].push_back({0, 0, loose, mine[0][k].start[loose]});
         }
     };
     for (std::size_t i = 0; i < plans.size(); ++i) gather(plans[i], gathered[i]);
     // A share's groups come in the order they opened, so going back through the layer's groups,
-    // each share's pieces that meet the band are taken from the end of its list.
+    // each share's pieces that meet the band are taken from the end of its list. Every band
+    // passes every group, most of which have no piece in it or none that shows: what a group
+    // needs only for a piece that shows is read only then.
     const auto offer = [&](CoverGrid& grid, Gathered& in, std::size_t k, std::size_t band) {
         std::array<uint32_t, kMostThreads> left{};
         for (std::size_t r = 0; r < shares; ++r) left[r] = in.mine[r][k].bandStart[band + 1];
         for (std::size_t q = in.order[k].size(); q-- > 0;) {
-            const uint32_t r = in.order[k][q].share, g = in.order[k][q].group;
+            const Run& run = in.order[k][q];
+            const uint32_t r = run.share, g = run.group;
             Pieces& p = in.mine[r][k];
-            const std::span<const double> dashes = g < p.patterns.size()
-                                                       ? std::span<const double>(p.patterns[g])
-                                                       : std::span<const double>();
-            for (; left[r] > p.bandStart[band] && p.inBand[left[r] - 1] >= p.start[g]; --left[r]) {
+            for (; left[r] > p.bandStart[band] && p.inBand[left[r] - 1] >= run.start; --left[r]) {
                 const uint32_t n = p.inBand[left[r] - 1];
                 if (grid.Covered(p.box[n])) continue;
+                const std::span<const double> dashes = g < p.patterns.size()
+                                                           ? std::span<const double>(p.patterns[g])
+                                                           : std::span<const double>();
                 const auto reach =
                     reachOf(*in.v, p.entity[n], g < p.halves.size() ? p.halves[g] : 0);
                 if (grid.Offer(Unpack(reach.value_or(PackedReach()), dashes))) {

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <vector>
 
+#include "Cover.h"
 #include "JwwGaibu.h"
 #include "Pens.h"
 #include "SvgPicture.h"
@@ -114,6 +116,69 @@ TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
     EXPECT_LT(out.find("class=\"halo\"", left), leftChanged);
     EXPECT_LT(leftChanged, right);
     EXPECT_GT(out.find("stroke-width=\"3.1\""), out.find("class=\"halo\"", right));
+}
+
+// The cover pass asks of a piece's box whether all of its cells are covered, a word of a
+// block's columns at a time: the answer is the one its cells give one by one, across words and
+// blocks of rows, for boxes that end on either side of a word's or a block's edge.
+TEST(RenderCover, ABoxIsCoveredWhereAllItsCellsAre) {
+    // 250 columns of 4 px (four words), the band of rows 16 to 47 (four blocks of eight).
+    render::CoverGrid grid(4, 0, 0, 1000, 600, 16, 48);
+    // Boxes with gaps between them about columns 100 (inside the second word) and 200 (the
+    // last) and, left of the first gap, about row 36.
+    const double boxes[][4] = {{-100, -100, 395, 140},
+                               {-100, 158, 395, 700},
+                               {407, -100, 795, 700},
+                               {806, -100, 1100, 700}};
+    for (const auto& b : boxes) {
+        render::Reach r;
+        r.opaque = true;
+        r.x1 = b[0], r.y1 = b[1], r.x2 = b[2], r.y2 = b[3];
+        grid.Offer(r);
+    }
+    const auto covered = [&](long i1, long j1, long i2, long j2) {
+        return grid.Covered({static_cast<int16_t>(i1), static_cast<int16_t>(j1),
+                             static_cast<int16_t>(i2), static_cast<int16_t>(j2)});
+    };
+    // open[j][i]: cells not covered before row j and column i, from the cells one by one.
+    constexpr long kCols = 250, kTop = 16, kRows = 32;
+    std::vector<std::vector<int>> open(kRows + 1, std::vector<int>(kCols + 1, 0));
+    for (long j = 0; j < kRows; ++j) {
+        for (long i = 0; i < kCols; ++i) {
+            open[j + 1][i + 1] = open[j][i + 1] + open[j + 1][i] - open[j][i] +
+                                 (covered(i, kTop + j, i, kTop + j) ? 0 : 1);
+        }
+    }
+    const auto openIn = [&](long i1, long j1, long i2, long j2) {
+        j1 -= kTop, j2 -= kTop;
+        return open[j2 + 1][i2 + 1] - open[j1][i2 + 1] - open[j2 + 1][i1] + open[j1][i1];
+    };
+    // Nothing on the panel's edge is covered; the gaps are a few cells across.
+    ASSERT_GT(openIn(0, 16, 0, 47), 0);
+    ASSERT_GT(openIn(249, 16, 249, 47), 0);
+    ASSERT_GT(openIn(100, 16, 100, 47), 0);
+    ASSERT_GT(openIn(200, 16, 200, 47), 0);
+    ASSERT_GT(openIn(10, 36, 50, 36), 0);
+    ASSERT_EQ(openIn(10, 16, 50, 30), 0);
+    ASSERT_EQ(openIn(64, 16, 96, 30), 0);
+    ASSERT_EQ(openIn(104, 16, 190, 47), 0);
+    const long at[] = {1,   2,   50,  60,  63,  64,  65,  96,  97,  98,  99,  100, 101, 102, 103,
+                       104, 127, 128, 129, 191, 192, 193, 197, 198, 199, 200, 203, 204, 240, 248};
+    const long rows[] = {16, 17, 23, 24, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 47};
+    for (const long i1 : at) {
+        for (const long i2 : at) {
+            for (const long j1 : rows) {
+                for (const long j2 : rows) {
+                    if (i2 < i1 || j2 < j1) continue;
+                    EXPECT_EQ(covered(i1, j1, i2, j2), openIn(i1, j1, i2, j2) == 0)
+                        << "columns " << i1 << " to " << i2 << ", rows " << j1 << " to " << j2;
+                }
+            }
+        }
+    }
+    // Nothing beyond the panel is covered.
+    EXPECT_FALSE(covered(-1, 20, 10, 21));
+    EXPECT_FALSE(covered(10, 20, 250, 21));
 }
 
 TEST(RenderPens, StandardSeriesDiffersAndNothingSaturates) {
