@@ -507,8 +507,10 @@ bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::s
     return ReplaceWith(
         p,
         [&](NewFile& f) {
+            // The buffer grows to what the pieces take: a small file's rewrite needs a tenth of
+            // a piece, and room reserved ahead would push what it does use into another large
+            // page of the heap, which the system fills with zeros whole.
             std::string piece;
-            piece.reserve(kWritePiece + 4096);
             // Nothing more is made once a write has failed.
             for (bool more = true; more && f.ok();) {
                 more = fill(piece);
