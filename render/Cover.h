@@ -159,7 +159,7 @@ class CoverGrid {
     std::vector<uint64_t> full_;
 };
 
-// Here, for the cover pass asks it of every piece in every band it meets, and most are hidden.
+// Inline: the cover pass asks it of every piece in every band it meets, and most are hidden.
 inline bool CoverGrid::Covered(const CellBox& b) const {
     if (b.top < 0 || b.bottom >= rows_ || b.left < 0 || b.right >= cols_) return false;
     const long top = std::max<long>(b.top, from_), bottom = std::min<long>(b.bottom, to_ - 1);

@@ -507,7 +507,7 @@ bool WritePieces(const std::filesystem::path& p, const std::function<bool(std::s
     return ReplaceWith(
         p,
         [&](NewFile& f) {
-            // The buffer grows to what the pieces take: a small file's rewrite needs a tenth of
+            // The buffer grows to what the pieces take: a small file's rewrite needs part of
             // a piece, and room reserved ahead would push what it does use into another large
             // page of the heap, which the system fills with zeros whole.
             std::string piece;
