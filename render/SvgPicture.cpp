@@ -944,19 +944,20 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     // Texts cover nothing and nothing hides them: their runs are drawn here, by the threads
     // that find no band left, while the fullest bands are still being offered.
     std::vector<std::size_t> texts;  // the plans whose panel draws texts
+    const std::size_t runs = Threads();
     for (std::size_t i = 0; i < plans.size(); ++i) {
         if (plans[i].shown) continue;
-        plans[i].words.resize(shares);
+        plans[i].words.resize(runs);
         texts.push_back(i);
     }
-    const long tasks = bands + static_cast<long>(texts.size() * shares);
+    const long tasks = bands + static_cast<long>(texts.size() * runs);
     std::atomic<long> next{0};
     const auto work = [&] {
         for (long b = next++; b < tasks; b = next++) {
             if (b >= bands) {
                 const auto t = static_cast<std::size_t>(b - bands);
-                Plan& p = plans[texts[t / shares]];
-                p.words[t % shares] = Words(p, t % shares);
+                Plan& p = plans[texts[t / runs]];
+                p.words[t % runs] = Words(p, t % runs);
                 continue;
             }
             // What changes is painted over the rest, which it covers where it covers it in
@@ -1078,7 +1079,7 @@ void SvgPicture::State::Panel(Plan& p) {
     // of many texts draws them in one or a few styles, which would each fall to a single share.
     std::vector<Layer> words = std::move(p.words);
     if (!shown && words.empty()) {
-        words.resize(shares);
+        words.resize(Threads());
         Hands().Run([&](std::size_t r) { words[r] = Words(p, r); });
     }
     const auto layer = [&](Layer Layers::*which) {
