@@ -38,6 +38,8 @@ constexpr int32_t kOldWidthsShown = 6;  // more earlier widths of one line type 
 // share the work.
 constexpr std::size_t kThreadedFrom = 32768;
 constexpr std::size_t kMostThreads = 16;
+// The cover pass draws the texts in this many runs a thread, in the time the bands leave.
+constexpr std::size_t kTextRunsPerThread = 4;
 using Owners = uint16_t;  // the shares an entity falls to, a bit each
 static_assert(kMostThreads <= 16, "the shares an entity falls to are the bits of Owners");
 // From this many entities a panel leaves out what later paint covers wholly (Cover.h).
@@ -340,11 +342,12 @@ struct SvgPicture::State {
         if (!crew) crew = std::make_unique<Crew>(Threads());
         return *crew;
     }
-    // Where run r of Threads() runs of consecutive entities begins (r = Threads(): the end).
-    std::size_t RunStart(std::size_t r) const {
-        const std::size_t n = Entities(), runs = Threads();
+    // Where run r of `runs` runs of consecutive entities begins (r = runs: the end).
+    std::size_t RunStart(std::size_t r, std::size_t runs) const {
+        const std::size_t n = Entities();
         return n / runs * r + std::min(n % runs, r);
     }
+    std::size_t RunStart(std::size_t r) const { return RunStart(r, Threads()); }
     // fn(r, begin, end) for each of Threads() runs of the entities, each on a thread of its own.
     template <class Fn>
     void ForRuns(const Fn& fn) const {
@@ -390,8 +393,8 @@ struct SvgPicture::State {
     // Draws the entities from begin to end; with `mine`, only those whose owners have its bit.
     void Draw(Layers& l, const View& v, bool earlier, std::size_t begin, std::size_t end,
               const Owners* owners = nullptr, Owners mine = 0) const;
-    // The texts of run r of the plan's panel.
-    Layer Words(const Plan& p, std::size_t r) const;
+    // The texts of run r of `runs` runs of the plan's panel.
+    Layer Words(const Plan& p, std::size_t r, std::size_t runs) const;
     void Panel(Plan& p);
     void Tail(std::string& out) const;
     void Build();
@@ -941,10 +944,28 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             }
         }
     };
-    // Texts cover nothing and nothing hides them: their runs are drawn here, by the threads
-    // that find no band left, while the fullest bands are still being offered.
+    // The bands that meet the most pieces are taken first. Texts cover nothing and nothing
+    // hides them: their runs are drawn here after the bands, by the threads that find no band
+    // left, in runs short enough that the last of them ends about when the fullest bands do.
+    std::vector<long> byWeight(static_cast<std::size_t>(bands));
+    {
+        std::vector<std::size_t> met(byWeight.size(), 0);
+        for (const Gathered& g : gathered) {
+            for (const auto& share : g.mine) {
+                for (const Pieces& p : share) {
+                    for (std::size_t b = 0; b < met.size(); ++b) {
+                        met[b] += p.bandStart[b + 1] - p.bandStart[b];
+                    }
+                }
+            }
+        }
+        for (long b = 0; b < bands; ++b) byWeight[static_cast<std::size_t>(b)] = b;
+        std::stable_sort(byWeight.begin(), byWeight.end(), [&](long a, long b) {
+            return met[static_cast<std::size_t>(a)] > met[static_cast<std::size_t>(b)];
+        });
+    }
     std::vector<std::size_t> texts;  // the plans whose panel draws texts
-    const std::size_t runs = Threads();
+    const std::size_t runs = Threads() * kTextRunsPerThread;
     for (std::size_t i = 0; i < plans.size(); ++i) {
         if (plans[i].shown) continue;
         plans[i].words.resize(runs);
@@ -953,13 +974,14 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
     const long tasks = bands + static_cast<long>(texts.size() * runs);
     std::atomic<long> next{0};
     const auto work = [&] {
-        for (long b = next++; b < tasks; b = next++) {
-            if (b >= bands) {
-                const auto t = static_cast<std::size_t>(b - bands);
+        for (long task = next++; task < tasks; task = next++) {
+            if (task >= bands) {
+                const auto t = static_cast<std::size_t>(task - bands);
                 Plan& p = plans[texts[t / runs]];
-                p.words[t % runs] = Words(p, t % runs);
+                p.words[t % runs] = Words(p, t % runs, runs);
                 continue;
             }
+            const long b = byWeight[static_cast<std::size_t>(task)];
             // What changes is painted over the rest, which it covers where it covers it in
             // every panel that shows the rest.
             const long from = b * bandRows, to = from + bandRows;
@@ -1027,10 +1049,10 @@ void SvgPicture::State::SetUp(const Plan& p, Layers& l, std::size_t share) const
     l.words.off = true;  // drawn in runs
 }
 
-Layer SvgPicture::State::Words(const Plan& p, std::size_t r) const {
+Layer SvgPicture::State::Words(const Plan& p, std::size_t r, std::size_t runs) const {
     Layers l;
     for (Layer* one : l.All()) one->off = one != &l.words;
-    Draw(l, p.v, p.earlier, RunStart(r), RunStart(r + 1));
+    Draw(l, p.v, p.earlier, RunStart(r, runs), RunStart(r + 1, runs));
     return std::move(l.words);
 }
 
@@ -1080,7 +1102,7 @@ void SvgPicture::State::Panel(Plan& p) {
     std::vector<Layer> words = std::move(p.words);
     if (!shown && words.empty()) {
         words.resize(Threads());
-        Hands().Run([&](std::size_t r) { words[r] = Words(p, r); });
+        Hands().Run([&](std::size_t r) { words[r] = Words(p, r, Threads()); });
     }
     const auto layer = [&](Layer Layers::*which) {
         std::vector<Layer> each;
