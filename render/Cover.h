@@ -93,6 +93,14 @@ class CoverGrid {
     // Whether every cell of the box is covered (never where it leaves the panel): a shape
     // within it is hidden and needs no offer.
     bool Covered(const CellBox& b) const;
+    // Going back from `end` over the pieces at[k] while each is at least `least` and its box
+    // (boxes[at[k]]) is covered: where that stops, `begin` at the most. A loop of its own, so
+    // that the grid's figures stay in registers over the many hidden pieces of a band.
+    std::size_t SkipCovered(const CellBox* boxes, const uint32_t* at, std::size_t begin,
+                            std::size_t end, uint32_t least) const {
+        while (end > begin && at[end - 1] >= least && Covered(boxes[at[end - 1]])) --end;
+        return end;
+    }
     // Whether the shape shows above everything offered before it (within the band); if so and
     // it is opaque, the cells it covers are covered from now on.
     bool Offer(const Reach& r);

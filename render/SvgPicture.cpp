@@ -930,9 +930,11 @@ void SvgPicture::State::Cover(std::vector<Plan>& plans) const {
             const Run& run = in.order[k][q];
             const uint32_t r = run.share, g = run.group;
             Pieces& p = in.mine[r][k];
-            for (; left[r] > p.bandStart[band] && p.inBand[left[r] - 1] >= run.start; --left[r]) {
-                const uint32_t n = p.inBand[left[r] - 1];
-                if (grid.Covered(p.box[n])) continue;
+            for (;;) {
+                left[r] = grid.SkipCovered(p.box.data(), p.inBand.data(), p.bandStart[band],
+                                           left[r], run.start);
+                if (left[r] == p.bandStart[band] || p.inBand[left[r] - 1] < run.start) break;
+                const uint32_t n = p.inBand[--left[r]];
                 const std::span<const double> dashes = g < p.patterns.size()
                                                            ? std::span<const double>(p.patterns[g])
                                                            : std::span<const double>();

@@ -121,11 +121,11 @@ TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
 // The cover pass asks of a piece's box whether all of its cells are covered, a word of a
 // block's columns at a time: the answer is the one its cells give one by one, across words and
 // blocks of rows, for boxes that end on either side of a word's or a block's edge.
-TEST(RenderCover, ABoxIsCoveredWhereAllItsCellsAre) {
-    // 250 columns of 4 px (four words), the band of rows 16 to 47 (four blocks of eight).
+// 250 columns of 4 px (four words), the band of rows 16 to 47 (four blocks of eight), covered
+// but for gaps about columns 100 (inside the second word) and 200 (the last) and, left of the
+// first gap, about row 36.
+render::CoverGrid GridWithGaps() {
     render::CoverGrid grid(4, 0, 0, 1000, 600, 16, 48);
-    // Boxes with gaps between them about columns 100 (inside the second word) and 200 (the
-    // last) and, left of the first gap, about row 36.
     const double boxes[][4] = {{-100, -100, 395, 140},
                                {-100, 158, 395, 700},
                                {407, -100, 795, 700},
@@ -136,6 +136,11 @@ TEST(RenderCover, ABoxIsCoveredWhereAllItsCellsAre) {
         r.x1 = b[0], r.y1 = b[1], r.x2 = b[2], r.y2 = b[3];
         grid.Offer(r);
     }
+    return grid;
+}
+
+TEST(RenderCover, ABoxIsCoveredWhereAllItsCellsAre) {
+    const render::CoverGrid grid = GridWithGaps();
     const auto covered = [&](long i1, long j1, long i2, long j2) {
         return grid.Covered({static_cast<int16_t>(i1), static_cast<int16_t>(j1),
                              static_cast<int16_t>(i2), static_cast<int16_t>(j2)});
@@ -179,6 +184,39 @@ TEST(RenderCover, ABoxIsCoveredWhereAllItsCellsAre) {
     // Nothing beyond the panel is covered.
     EXPECT_FALSE(covered(-1, 20, 10, 21));
     EXPECT_FALSE(covered(10, 20, 250, 21));
+}
+
+// A band passes over the hidden pieces of a group going back from the last: it stops at the
+// first piece not covered, at the group's first piece or at the band's first, whichever comes
+// first.
+TEST(RenderCover, SkippingStopsAtAPieceThatShowsOrAtTheGroupsStart) {
+    const render::CoverGrid grid = GridWithGaps();
+    const render::CellBox hidden{10, 16, 50, 30}, beyondTheEdge{-1, 20, 10, 21};
+    const render::CellBox acrossTheGap{98, 16, 102, 30}, hiddenToo{104, 16, 190, 47};
+    // Pieces 0 to 5 in the order they are painted; a band meets those listed in `at`.
+    const render::CellBox boxes[] = {hidden,    acrossTheGap,  hidden,
+                                     hiddenToo, beyondTheEdge, hiddenToo};
+    const uint32_t at[] = {0, 1, 2, 3, 5};
+    struct Case {
+        std::size_t begin, end;
+        uint32_t least;
+        std::size_t stop;
+    };
+    const Case cases[] = {
+        {0, 5, 0, 2},  // 5, 3 and 2 hidden, 1 shows
+        {0, 2, 0, 2},  // 1 shows at once
+        {0, 1, 0, 0},  // 0 hidden: the band's first
+        {3, 5, 0, 3},  // the band's first is at 3
+        {0, 5, 3, 3},  // the group starts at piece 3
+        {0, 5, 6, 5},  // no piece of the group in the band
+        {2, 2, 0, 2},  // nothing to pass over
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(grid.SkipCovered(boxes, at, c.begin, c.end, c.least), c.stop)
+            << "from " << c.end << " back to " << c.begin << ", pieces from " << c.least;
+    }
+    const uint32_t edge[] = {0, 4, 5};
+    EXPECT_EQ(grid.SkipCovered(boxes, edge, 0, 3, 0), 2u) << "a box beyond the edge shows";
 }
 
 TEST(RenderPens, StandardSeriesDiffersAndNothingSaturates) {
