@@ -94,7 +94,7 @@ class CoverGrid {
     // within it is hidden and needs no offer.
     bool Covered(const CellBox& b) const;
     // Going back from `end` over the pieces at[k] while each is at least `least` and its box
-    // (boxes[at[k]]) is covered: where that stops, `begin` at the most. A loop of its own, so
+    // (boxes[at[k]]) is covered: where that stops, never before `begin`. A loop of its own, so
     // that the grid's figures stay in registers over the many hidden pieces of a band.
     std::size_t SkipCovered(const CellBox* boxes, const uint32_t* at, std::size_t begin,
                             std::size_t end, uint32_t least) const {
