@@ -118,9 +118,6 @@ TEST(RenderPicture, EarlierWidthsShowOnTheLeftAndTheStoresOnTheRight) {
     EXPECT_GT(out.find("stroke-width=\"3.1\""), out.find("class=\"halo\"", right));
 }
 
-// The cover pass asks of a piece's box whether all of its cells are covered, a word of a
-// block's columns at a time: the answer is the one its cells give one by one, across words and
-// blocks of rows, for boxes that end on either side of a word's or a block's edge.
 // 250 columns of 4 px (four words), the band of rows 16 to 47 (four blocks of eight), covered
 // but for gaps about columns 100 (inside the second word) and 200 (the last) and, left of the
 // first gap, about row 36.
@@ -139,6 +136,9 @@ render::CoverGrid GridWithGaps() {
     return grid;
 }
 
+// The cover pass asks of a piece's box whether all of its cells are covered, a word of a
+// block's columns at a time: the answer is the one its cells give one by one, across words and
+// blocks of rows, for boxes that end on either side of a word's or a block's edge.
 TEST(RenderCover, ABoxIsCoveredWhereAllItsCellsAre) {
     const render::CoverGrid grid = GridWithGaps();
     const auto covered = [&](long i1, long j1, long i2, long j2) {
